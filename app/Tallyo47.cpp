@@ -1,0 +1,20 @@
+// The entry point: create the application and its window, run until the window closes.
+#include "Unit1.h"
+
+int main() {
+  try {
+    Application->Initialize();
+    Application->MainFormOnTaskBar = true;
+    Application->Title = u"Tallyo_47";
+    Application->CreateForm(Form1);
+    Application->Run();
+  } catch (const Exception& error) {
+    Application->ShowException(&error);
+    return 1;  // the program failed; the box has said why
+  } catch (...) {
+    const Exception unnamed(u"");
+    Application->ShowException(&unnamed);
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,64 @@
+// Creating, captioning and freeing the 113 tiles of the main window.
+#include "app/Unit1.h"
+
+void TForm1::BuildTiles() {
+  for (int i = 0; i < TileCount; ++i) {
+    TPanel* tile = new TPanel(this);
+    Tiles[i] = tile;
+    tile->SetParent(this);  // from here the tile has the window's font: Arial, bold, 13 px
+    tile->SetParentColor(false);
+    tile->SetParentBackground(false);
+    tile->SetDoubleBuffered(true);
+    tile->SetCaption(u"");
+    tile->SetCursor(TCursor::crHandPoint);
+    tile->Font().SetName(u"Arial");
+    tile->Font().SetColor(clWhite);
+    tile->Font().SetHeight(-13);
+    tile->Font().SetSize(10);
+    tile->SetWidth(TileSize);
+    tile->SetHeight(TileSize);
+    tile->SetVisible(true);
+    tile->Tag = i;
+    tile->OnClick = Method<&TForm1::TileClick>(this);
+    tile->OnMouseMove = Method<&TForm1::TileMouseMove>(this);
+    tile->OnMouseDown = Method<&TForm1::TileMouseDown>(this);
+    tile->OnMouseLeave = Method<&TForm1::TileMouseLeave>(this);
+
+    const TileBounds bounds = BoundsOf(i);
+    tile->SetLeft(bounds.left);
+    tile->SetTop(bounds.top);
+    if (bounds.fontSize != 10) tile->Font().SetSize(bounds.fontSize);
+    if (bounds.width != TileSize) tile->SetWidth(bounds.width);
+    tile->SetColor(PictureColorOf(i));
+  }
+  Invalidate();
+}
+
+void TForm1::LabelTiles() {
+  for (int i = 0; i < TileCount; ++i) {
+    TPanel* tile = Tiles[i];
+    tile->SetCaption(Format(u"%i", i));
+    tile->SetColor(clNavy);
+    tile->Font().SetColor(clWhite);
+    if (i == 101) {
+      tile->SetCaption(u"1000");
+    } else if (i == 102) {
+      tile->SetCaption(u"1000000");
+    } else if (i >= 103 && i <= 111) {
+      // The ordinals take their digit from the tile of that number: one to nine.
+      tile->SetCaption(IntToStr(Tiles[i - 102]->Tag).substr(0, 1) + u"-\u0439");
+    } else if (i == HomeTileIndex) {
+      tile->SetCaption(u">>Homepage>>");
+    }
+  }
+  Invalidate();
+}
+
+void TForm1::FreeTiles() {
+  for (TPanel*& tile : Tiles) {
+    if (tile) {
+      delete tile;
+      tile = nullptr;
+    }
+  }
+}

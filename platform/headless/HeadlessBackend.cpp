@@ -1,0 +1,71 @@
+// The headless backend: a window that exists only as a handle, and recording twins of the
+// sound and shell calls. Used by the unit tests, which drive forms through their raw input.
+#include <cstdio>
+
+#include "Recorder.h"
+#include "backend.h"
+#include "winapi.h"
+
+namespace headless {
+
+std::vector<SoundCall>& SoundCalls() {
+  static std::vector<SoundCall> calls;
+  return calls;
+}
+
+std::vector<ShellCall>& ShellCalls() {
+  static std::vector<ShellCall> calls;
+  return calls;
+}
+
+int& InvalidateCount() {
+  static int count = 0;
+  return count;
+}
+
+void ClearRecords() {
+  SoundCalls().clear();
+  ShellCalls().clear();
+  InvalidateCount() = 0;
+}
+
+}  // namespace headless
+
+namespace backend {
+
+namespace {
+bool quit = false;
+int windowToken = 0;
+}  // namespace
+
+void StartUp() {}
+void ShutDown() {}
+WindowHandle CreateMainWindow(const WindowLook&, WindowOwner&) { return &windowToken; }
+void ShowWindow(WindowHandle) {}
+void DestroyWindow(WindowHandle) {}
+void Invalidate(WindowHandle) { ++headless::InvalidateCount(); }
+void SetCursor(WindowHandle, vcl::TCursor) {}
+void RunMessageLoop() { quit = false; }
+void QuitMessageLoop() { quit = true; }
+void ShowErrorBox(const String& title, const String& message) {
+  std::fprintf(stderr, "%s: %s\n", vcl::StringToUtf8(title).c_str(), vcl::StringToUtf8(message).c_str());
+}
+
+}  // namespace backend
+
+BOOL sndPlaySoundA(LPCSTR sound, UINT flags) {
+  headless::SoundCalls().push_back({"sndPlaySoundA", sound, "", flags});
+  return 1;
+}
+
+BOOL PlaySoundA(LPCSTR sound, HMODULE, DWORD flags) {
+  headless::SoundCalls().push_back({"PlaySoundA", sound, sound ? sound : "", flags});
+  return 1;
+}
+
+HINSTANCE ShellExecuteA(HWND owner, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR directory,
+                        INT showCommand) {
+  headless::ShellCalls().push_back({owner, operation ? operation : "", file ? file : "", parameters != nullptr,
+                                    directory != nullptr, showCommand});
+  return reinterpret_cast<HINSTANCE>(42);
+}

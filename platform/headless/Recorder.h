@@ -1,0 +1,29 @@
+// The headless backend: no window, no device. It records what the program asked of the
+// operating system, so that tests can see the calls that would have reached it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace headless {
+
+struct SoundCall {
+  std::string function;  // "sndPlaySoundA" or "PlaySoundA"
+  const void* bytes = nullptr;  // what was passed as the sound
+  std::string name;             // PlaySoundA's name
+  unsigned flags = 0;
+};
+
+struct ShellCall {
+  void* owner = nullptr;
+  std::string operation, file;
+  bool hasParameters = false, hasDirectory = false;
+  int showCommand = 0;
+};
+
+std::vector<SoundCall>& SoundCalls();
+std::vector<ShellCall>& ShellCalls();
+int& InvalidateCount();
+void ClearRecords();
+
+}  // namespace headless

@@ -1,0 +1,60 @@
+// Reads the header of a RIFF WAVE image in place.
+#include "RiffWave.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+std::uint32_t U32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t{p[3]} << 24; }
+unsigned U16(const unsigned char* p) { return p[0] | p[1] << 8; }
+bool Is(const unsigned char* p, const char* id) { return std::memcmp(p, id, 4) == 0; }
+
+struct Format {
+  bool found = false;
+  unsigned tag = 0, channels = 0, blockAlign = 0, bits = 0;
+  std::uint32_t rate = 0;
+};
+
+bool IsPlayablePcm(const Format& format) {
+  return format.found && format.tag == 1 && (format.channels == 1 || format.channels == 2) &&
+         (format.bits == 8 || format.bits == 16) && format.rate > 0 &&
+         format.blockAlign == format.channels * format.bits / 8;
+}
+
+}  // namespace
+
+bool ReadRiffWave(const void* image, std::size_t available, WaveSamples& out) {
+  const auto* bytes = static_cast<const unsigned char*>(image);
+  if (!bytes || available < 12 || !Is(bytes, "RIFF") || !Is(bytes + 8, "WAVE")) return false;
+  const std::size_t end = std::min<std::size_t>(available, std::size_t{U32(bytes + 4)} + 8);
+
+  Format format;
+  const unsigned char* data = nullptr;
+  std::size_t dataSize = 0;
+  for (std::size_t at = 12; at + 8 <= end;) {
+    const unsigned char* chunk = bytes + at;
+    const std::size_t size = U32(chunk + 4);
+    const bool fits = size <= end - at - 8;
+    if (Is(chunk, "data")) {
+      if (!fits) return false;  // samples would run past the end
+      data = chunk + 8;
+      dataSize = size;
+    } else if (Is(chunk, "fmt ")) {
+      if (!fits || size < 16) return false;
+      format = {true, U16(chunk + 8), U16(chunk + 10), U16(chunk + 20), U16(chunk + 22), U32(chunk + 12)};
+    } else if (!fits) {
+      break;  // trailing bytes that form no chunk
+    }
+    at += 8 + size + (size & 1);  // chunks are padded to even sizes
+  }
+  if (!data || !IsPlayablePcm(format)) return false;
+
+  out.sampleRate = static_cast<int>(format.rate);
+  out.channels = static_cast<int>(format.channels);
+  out.bitsPerSample = static_cast<int>(format.bits);
+  out.data = data;
+  out.size = dataSize - dataSize % format.blockAlign;
+  return true;
+}

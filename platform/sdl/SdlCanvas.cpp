@@ -1,0 +1,101 @@
+// Painting on an SDL window surface: solid rectangles and centred text in fontconfig-matched fonts.
+#include "SdlCanvas.h"
+
+#include <fontconfig/fontconfig.h>
+
+namespace sdl {
+
+namespace {
+
+struct FontFile {
+  std::string path;
+  bool bold = false;  // the file's face is bold already
+};
+
+FontFile MatchFontFile(const std::string& family, bool bold) {
+  FontFile found;
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+    FcChar8* file = nullptr;
+    int weight = FC_WEIGHT_REGULAR;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+      found.path = reinterpret_cast<const char*>(file);
+    }
+    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+    found.bold = weight >= FC_WEIGHT_BOLD;
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pattern);
+  return found;
+}
+
+int PixelHeight(const vcl::TFont& font) {
+  // A negative height is the character height; TTF sizes at 72 dpi are exactly that in pixels.
+  return font.Height() < 0 ? -font.Height() : font.Height();
+}
+
+}  // namespace
+
+FontCache::~FontCache() {
+  for (auto& [key, font] : fonts_) {
+    if (font) TTF_CloseFont(font);
+  }
+}
+
+TTF_Font* FontCache::Get(const vcl::TFont& font) {
+  const bool bold = (font.Style() & vcl::fsBold) != 0;
+  const Key key{vcl::StringToUtf8(font.Name()), PixelHeight(font), bold};
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+
+  TTF_Font* opened = nullptr;
+  const FontFile file = MatchFontFile(std::get<0>(key), bold);
+  if (!file.path.empty()) opened = TTF_OpenFont(file.path.c_str(), std::get<1>(key));
+  if (opened && bold && !file.bold) TTF_SetFontStyle(opened, TTF_STYLE_BOLD);
+  fonts_[key] = opened;
+  return opened;
+}
+
+TextCache::~TextCache() {
+  for (auto& [key, surface] : surfaces_) SDL_FreeSurface(surface);
+}
+
+SDL_Surface* TextCache::Get(const vcl::String& text, const vcl::TFont& font, FontCache& fonts) {
+  const vcl::TColor color = vcl::ColorToRGB(font.Color());
+  const Key key{text, vcl::StringToUtf8(font.Name()), font.Height(), font.Style(), color};
+  if (auto it = surfaces_.find(key); it != surfaces_.end()) return it->second;
+
+  TTF_Font* ttf = fonts.Get(font);
+  if (!ttf) return nullptr;
+  const SDL_Color sdlColor{vcl::GetRValue(color), vcl::GetGValue(color), vcl::GetBValue(color), 255};
+  SDL_Surface* rendered =
+      TTF_RenderUNICODE_Blended(ttf, reinterpret_cast<const Uint16*>(text.c_str()), sdlColor);
+  if (rendered) surfaces_[key] = rendered;
+  return rendered;
+}
+
+void SurfaceCanvas::FillRect(int left, int top, int width, int height, vcl::TColor color) {
+  const SDL_Rect rect{left, top, width, height};
+  SDL_FillRect(surface_, &rect,
+               SDL_MapRGB(surface_->format, vcl::GetRValue(color), vcl::GetGValue(color),
+                          vcl::GetBValue(color)));
+}
+
+void SurfaceCanvas::TextCentered(int left, int top, int width, int height, const vcl::String& text,
+                                 const vcl::TFont& font) {
+  SDL_Surface* rendered = texts_.Get(text, font, fonts_);
+  if (!rendered) return;
+  const SDL_Rect clip{left, top, width, height};
+  SDL_Rect target{left + (width - rendered->w) / 2, top + (height - rendered->h) / 2, rendered->w,
+                  rendered->h};
+  SDL_SetClipRect(surface_, &clip);
+  SDL_BlitSurface(rendered, nullptr, surface_, &target);
+  SDL_SetClipRect(surface_, nullptr);
+}
+
+}  // namespace sdl

@@ -1,0 +1,61 @@
+// Painting on an SDL window surface: solid rectangles and centred text in fontconfig-matched fonts.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "backend.h"
+
+namespace sdl {
+
+// Opened fonts, looked up by family name through fontconfig ("Arial" finds its metric twin).
+class FontCache {
+ public:
+  FontCache() = default;
+  FontCache(const FontCache&) = delete;
+  FontCache& operator=(const FontCache&) = delete;
+  ~FontCache();
+
+  // Null when no usable font file is found; text is then left out, never an error.
+  TTF_Font* Get(const vcl::TFont& font);
+
+ private:
+  using Key = std::tuple<std::string, int, bool>;  // family, pixel height, bold
+  std::map<Key, TTF_Font*> fonts_;
+};
+
+// Rendered captions, kept so that repainting a board does not rasterise text again.
+class TextCache {
+ public:
+  TextCache() = default;
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+  ~TextCache();
+
+  SDL_Surface* Get(const vcl::String& text, const vcl::TFont& font, FontCache& fonts);
+
+ private:
+  using Key = std::tuple<vcl::String, std::string, int, unsigned, vcl::TColor>;
+  std::map<Key, SDL_Surface*> surfaces_;
+};
+
+class SurfaceCanvas final : public backend::Canvas {
+ public:
+  SurfaceCanvas(SDL_Surface* surface, FontCache& fonts, TextCache& texts)
+      : surface_(surface), fonts_(fonts), texts_(texts) {}
+
+  void FillRect(int left, int top, int width, int height, vcl::TColor color) override;
+  void TextCentered(int left, int top, int width, int height, const vcl::String& text,
+                    const vcl::TFont& font) override;
+
+ private:
+  SDL_Surface* surface_;
+  FontCache& fonts_;
+  TextCache& texts_;
+};
+
+}  // namespace sdl

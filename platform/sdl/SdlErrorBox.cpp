@@ -1,0 +1,20 @@
+// The error box: SDL's message box where a display allows, and always a line on standard error.
+#include <SDL.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "backend.h"
+
+namespace backend {
+
+void ShowErrorBox(const String& title, const String& message) {
+  // Before the program has named itself, say who is speaking.
+  const std::string title8 = title.empty() ? program_invocation_short_name : vcl::StringToUtf8(title);
+  const std::string message8 = vcl::StringToUtf8(message);
+  std::fprintf(stderr, "%s: %s\n", title8.c_str(), message8.c_str());
+  std::fflush(stderr);
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title8.c_str(), message8.c_str(), nullptr);
+}
+
+}  // namespace backend

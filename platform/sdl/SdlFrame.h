@@ -1,0 +1,19 @@
+// The size of the frame the desktop draws around our window.
+#pragma once
+
+#include <SDL.h>
+
+namespace sdl {
+
+struct FrameExtents {
+  int left = 0, right = 0, top = 0, bottom = 0;
+};
+
+// Asks the window manager for only the frame buttons the window has: a fixed frame loses the
+// maximise button and the resize handles. Call before the window is first shown.
+void DecorateFrame(SDL_Window* window, bool resizable, bool minimizeButton, bool maximizeButton);
+
+// What the window manager has framed the window with; all zero without a frame.
+FrameExtents FrameOf(SDL_Window* window);
+
+}  // namespace sdl

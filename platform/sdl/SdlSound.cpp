@@ -1,0 +1,152 @@
+// The sound service over SDL audio: one device opened on first use with a small buffer; one
+// recording at a time, the newest stopping the one in progress. Samples are read in place from
+// the recording's bytes and converted by SDL to the device's rate and format as they play.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "EmbeddedResources.h"
+#include "RiffWave.h"
+#include "SdlSound.h"
+#include "winapi.h"
+
+namespace {
+
+struct SdlClip {
+  SDL_AudioStream* stream = nullptr;  // converts to the device format
+  const unsigned char* next = nullptr;  // samples not yet handed to the stream
+  const unsigned char* end = nullptr;
+  std::size_t frameBytes = 1;
+};
+
+struct SdlSoundState {
+  SDL_AudioDeviceID device = 0;
+  bool unavailable = false;  // no device could be opened: stay silent, do not retry per click
+  SDL_AudioSpec spec{};
+  SdlClip playing;  // shared with the audio thread: touch only under the device lock
+};
+
+SdlSoundState sound;
+
+// Bytes handed to the stream at a time: small, so that a clip starts at once.
+constexpr std::size_t FeedBytes = 2048;
+
+void SDLCALL FillDeviceBuffer(void*, Uint8* out, int length) {
+  SdlClip& clip = sound.playing;
+  int written = 0;
+  while (clip.stream && written < length) {
+    const int got = SDL_AudioStreamGet(clip.stream, out + written, length - written);
+    if (got > 0) {
+      written += got;
+    } else if (clip.next < clip.end) {
+      std::size_t bytes = std::min<std::size_t>(clip.end - clip.next, FeedBytes);
+      bytes -= bytes % clip.frameBytes;
+      if (bytes == 0 || SDL_AudioStreamPut(clip.stream, clip.next, static_cast<int>(bytes)) != 0) {
+        clip.next = clip.end;
+        SDL_AudioStreamFlush(clip.stream);
+        continue;
+      }
+      clip.next += bytes;
+      if (clip.next == clip.end) SDL_AudioStreamFlush(clip.stream);
+    } else {
+      break;  // the clip has ended
+    }
+  }
+  std::memset(out + written, sound.spec.silence, static_cast<std::size_t>(length - written));
+}
+
+bool OpenDevice() {
+  if (sound.device) return true;
+  if (sound.unavailable) return false;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    SDL_AudioSpec wanted{};
+    wanted.freq = 22050;  // most recordings' own rate: they play unconverted
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = 256;  // about 12 ms: the delay between a click and its sound
+    wanted.callback = FillDeviceBuffer;
+    sound.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &sound.spec,
+                                       SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+  }
+  if (!sound.device) {
+    sound.unavailable = true;
+    return false;
+  }
+  SDL_PauseAudioDevice(sound.device, 0);
+  return true;
+}
+
+// Makes the clip the one playing and returns the stream of the clip it replaced.
+SDL_AudioStream* SwapPlaying(const SdlClip& clip) {
+  SDL_LockAudioDevice(sound.device);
+  SDL_AudioStream* previous = sound.playing.stream;
+  sound.playing = clip;
+  SDL_UnlockAudioDevice(sound.device);
+  return previous;
+}
+
+BOOL Play(const unsigned char* image, std::size_t available) {
+  WaveSamples wave;
+  if (!ReadRiffWave(image, available, wave) || !OpenDevice()) return 0;
+  SdlClip clip;
+  clip.stream = SDL_NewAudioStream(wave.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB,
+                                   static_cast<Uint8>(wave.channels), wave.sampleRate,
+                                   sound.spec.format, sound.spec.channels, sound.spec.freq);
+  if (!clip.stream) return 0;
+  clip.next = wave.data;
+  clip.end = wave.data + wave.size;
+  clip.frameBytes = static_cast<std::size_t>(wave.channels * wave.bitsPerSample / 8);
+  if (SDL_AudioStream* previous = SwapPlaying(clip)) SDL_FreeAudioStream(previous);
+  return 1;
+}
+
+void Stop() {
+  if (!sound.device) return;
+  if (SDL_AudioStream* previous = SwapPlaying(SdlClip{})) SDL_FreeAudioStream(previous);
+}
+
+}  // namespace
+
+namespace sdl {
+
+void CloseSound() {
+  if (sound.device) {
+    SDL_CloseAudioDevice(sound.device);
+    if (sound.playing.stream) SDL_FreeAudioStream(sound.playing.stream);
+  }
+  sound = SdlSoundState{};
+}
+
+}  // namespace sdl
+
+BOOL sndPlaySoundA(LPCSTR sound, UINT flags) {
+  if (!sound) {
+    Stop();
+    return 1;
+  }
+  if (!(flags & SND_MEMORY)) return 0;  // the program plays recordings only from memory
+  const auto* image = reinterpret_cast<const unsigned char*>(sound);
+  // Bound the image by its resource when it is one; otherwise its own header is all we have.
+  std::size_t available = EmbeddedBytesFrom(image);
+  if (available == 0 && std::memcmp(image, "RIFF", 4) == 0) {
+    available = 8 + (image[4] | image[5] << 8 | image[6] << 16 | std::size_t{image[7]} << 24);
+  }
+  return Play(image, available);
+}
+
+BOOL PlaySoundA(LPCSTR sound, HMODULE module, DWORD flags) {
+  if (!sound) {
+    Stop();
+    return 1;
+  }
+  if ((flags & SND_RESOURCE) != SND_RESOURCE) return 0;
+  const std::string name(sound);
+  const std::wstring wideName(name.begin(), name.end());
+  HRSRC found = FindResourceW(module, wideName.c_str(), L"WAVE");
+  if (!found) return 0;  // a missing recording plays nothing
+  HGLOBAL loaded = LoadResource(module, found);
+  const auto* image = static_cast<const unsigned char*>(LockResource(loaded));
+  return image ? Play(image, SizeofResource(module, found)) : 0;
+}

@@ -1,0 +1,194 @@
+// The SDL backend's window: creating it to the form's look, painting it on request, and turning
+// SDL's events into the form's raw input. Nothing here decides what a click means.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "SdlCanvas.h"
+#include "SdlFrame.h"
+#include "SdlIcon.h"
+#include "SdlSound.h"
+#include "backend.h"
+
+namespace {
+
+struct SdlMainWindow {
+  SDL_Window* window = nullptr;
+  backend::WindowOwner* owner = nullptr;
+  backend::WindowLook look;
+  bool paintRequested = false;
+  sdl::FontCache fonts;
+  sdl::TextCache texts;
+};
+
+struct SdlBackendState {
+  SdlMainWindow* main = nullptr;  // the program has one window
+  Uint32 paintEvent = 0;
+  bool quitRequested = false;
+  SDL_Cursor* arrow = nullptr;
+  SDL_Cursor* hand = nullptr;
+};
+
+SdlBackendState state;
+
+vcl::String ErrorText(const char* what) {
+  return vcl::Utf8ToString(std::string(what) + ": " + SDL_GetError());
+}
+
+bool IsInvisibleDriver(const char* driver) {
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// Fits the outer size to the frame the window manager drew, keeping the client big enough,
+// and centres the whole framed window on its display.
+void ApplyOuterSize(SdlMainWindow& main) {
+  const sdl::FrameExtents frame = sdl::FrameOf(main.window);
+  const int frameWidth = frame.left + frame.right, frameHeight = frame.top + frame.bottom;
+  const int width = std::max(main.look.outerWidth - frameWidth, main.look.minClientWidth);
+  const int height = std::max(main.look.outerHeight - frameHeight, main.look.minClientHeight);
+  SDL_SetWindowSize(main.window, width, height);
+  if (!main.look.centred) return;
+  SDL_Rect desktop;
+  if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(main.window), &desktop) != 0) return;
+  SDL_SetWindowPosition(main.window, desktop.x + (desktop.w - (width + frameWidth)) / 2 + frame.left,
+                        desktop.y + (desktop.h - (height + frameHeight)) / 2 + frame.top);
+}
+
+void Paint(SdlMainWindow& main) {
+  main.paintRequested = false;
+  SDL_Surface* surface = SDL_GetWindowSurface(main.window);
+  if (!surface) return;
+  sdl::SurfaceCanvas canvas(surface, main.fonts, main.texts);
+  main.owner->Paint(canvas);
+  SDL_UpdateWindowSurface(main.window);
+}
+
+bool ToButton(Uint8 sdlButton, vcl::TMouseButton& button) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT: button = vcl::TMouseButton::mbLeft; return true;
+    case SDL_BUTTON_RIGHT: button = vcl::TMouseButton::mbRight; return true;
+    case SDL_BUTTON_MIDDLE: button = vcl::TMouseButton::mbMiddle; return true;
+    default: return false;
+  }
+}
+
+void OnWindowEvent(SdlMainWindow& main, const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED: Paint(main); break;
+    case SDL_WINDOWEVENT_LEAVE: main.owner->PointerLeft(); break;
+    case SDL_WINDOWEVENT_CLOSE: main.owner->CloseRequested(); break;
+    default: break;
+  }
+}
+
+void Dispatch(SdlMainWindow& main, const SDL_Event& event) {
+  vcl::TMouseButton button;
+  switch (event.type) {
+    case SDL_MOUSEMOTION: main.owner->PointerMoved(event.motion.x, event.motion.y); break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (ToButton(event.button.button, button)) main.owner->ButtonPressed(button, event.button.x, event.button.y);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (ToButton(event.button.button, button)) main.owner->ButtonReleased(button, event.button.x, event.button.y);
+      break;
+    case SDL_WINDOWEVENT: OnWindowEvent(main, event.window); break;
+    case SDL_QUIT: main.owner->CloseRequested(); break;  // e.g. the session or a signal ends us
+    default:
+      if (event.type == state.paintEvent) Paint(main);
+      break;
+  }
+}
+
+}  // namespace
+
+namespace backend {
+
+void StartUp() {
+  // A software-drawn board needs no OpenGL context, and opening one costs start-up time.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The first click on a window that has no focus yet is still a click on a tile.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) throw vcl::Exception(ErrorText("Cannot open a display"));
+  // Without a display SDL may fall back to a driver nobody can see; unless asked for by name,
+  // that is no window at all.
+  if (!std::getenv("SDL_VIDEODRIVER") && IsInvisibleDriver(SDL_GetCurrentVideoDriver())) {
+    SDL_Quit();
+    throw vcl::Exception(u"Cannot open a display: no X11 or Wayland display is available");
+  }
+  if (TTF_Init() != 0) throw vcl::Exception(ErrorText("Cannot start the font renderer"));
+  state.paintEvent = SDL_RegisterEvents(1);
+  state.arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  state.hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+}
+
+void ShutDown() {
+  if (state.arrow) SDL_FreeCursor(state.arrow);
+  if (state.hand) SDL_FreeCursor(state.hand);
+  state = SdlBackendState{};
+  sdl::CloseSound();
+  if (TTF_WasInit()) TTF_Quit();
+  SDL_Quit();
+}
+
+WindowHandle CreateMainWindow(const WindowLook& look, WindowOwner& owner) {
+  auto main = std::make_unique<SdlMainWindow>();
+  main->owner = &owner;
+  main->look = look;
+  Uint32 flags = SDL_WINDOW_HIDDEN | (look.resizable ? SDL_WINDOW_RESIZABLE : 0);
+  main->window = SDL_CreateWindow(vcl::StringToUtf8(look.caption).c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, look.outerWidth, look.outerHeight, flags);
+  if (!main->window) throw vcl::Exception(ErrorText("Cannot create the window"));
+  sdl::DecorateFrame(main->window, look.resizable, look.minimizeButton, look.maximizeButton);
+  if (SDL_Surface* icon = sdl::LoadProgramIcon()) {
+    SDL_SetWindowIcon(main->window, icon);
+    SDL_FreeSurface(icon);
+  }
+  state.main = main.get();
+  return main.release();
+}
+
+void ShowWindow(WindowHandle window) {
+  auto* main = static_cast<SdlMainWindow*>(window);
+  SDL_ShowWindow(main->window);
+  ApplyOuterSize(*main);
+  Paint(*main);
+}
+
+void DestroyWindow(WindowHandle window) {
+  auto* main = static_cast<SdlMainWindow*>(window);
+  if (state.main == main) state.main = nullptr;
+  SDL_DestroyWindow(main->window);
+  delete main;
+}
+
+void Invalidate(WindowHandle window) {
+  auto* main = static_cast<SdlMainWindow*>(window);
+  if (main->paintRequested) return;
+  // Repaint once the current event has been handled, however many changes it made.
+  main->paintRequested = true;
+  SDL_Event event{};
+  event.type = state.paintEvent;
+  SDL_PushEvent(&event);
+}
+
+void SetCursor(WindowHandle, vcl::TCursor cursor) {
+  SDL_Cursor* wanted = cursor == vcl::TCursor::crHandPoint ? state.hand : state.arrow;
+  if (wanted && SDL_GetCursor() != wanted) SDL_SetCursor(wanted);
+}
+
+void RunMessageLoop() {
+  state.quitRequested = false;
+  SDL_Event event;
+  while (!state.quitRequested && SDL_WaitEvent(&event)) {
+    if (state.main) Dispatch(*state.main, event);
+  }
+}
+
+void QuitMessageLoop() { state.quitRequested = true; }
+
+}  // namespace backend

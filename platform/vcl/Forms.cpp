@@ -1,0 +1,144 @@
+// Forms: applying the definition, opening and closing the window, painting, and routing the
+// window's raw mouse input to the controls on it.
+#include "Forms.h"
+
+namespace vcl {
+
+TForm::TForm(TComponent* owner, const TFormDefinition& definition)
+    : TWinControl(owner), definition_(definition) {
+  SetLeft(definition.Left);
+  SetTop(definition.Top);
+  // Until an outer size is set, the designed client size stands for it.
+  SetWidth(definition.ClientWidth);
+  SetHeight(definition.ClientHeight);
+  SetCaption(definition.Caption);
+  SetColor(definition.Color);
+  Font().SetCharset(definition.Font.Charset);
+  Font().SetColor(definition.Font.Color);
+  Font().SetHeight(definition.Font.Height);
+  Font().SetName(definition.Font.Name);
+  Font().SetStyle(definition.Font.Style);
+  SetVisible(definition.Visible);
+}
+
+TForm::~TForm() {
+  DestroyComponents();
+  if (handle_) backend::DestroyWindow(handle_);
+}
+
+void TForm::SetMinClientSize(int width, int height) {
+  minClientWidth_ = width;
+  minClientHeight_ = height;
+}
+
+void TForm::Invalidate() const {
+  if (handle_) backend::Invalidate(handle_);
+}
+
+void TForm::Show() {
+  if (!handle_) {
+    backend::WindowLook look;
+    look.caption = Caption();
+    look.outerWidth = Width();
+    look.outerHeight = Height();
+    look.minClientWidth = minClientWidth_;
+    look.minClientHeight = minClientHeight_;
+    look.centred = definition_.Position != TPosition::poDesigned;
+    look.resizable = definition_.BorderStyle == TBorderStyle::bsSizeable;
+    look.minimizeButton = (definition_.BorderIcons & biMinimize) != 0;
+    look.maximizeButton = look.resizable && (definition_.BorderIcons & biMaximize) != 0;
+    handle_ = backend::CreateMainWindow(look, *this);
+  }
+  OnShow(this);
+  backend::ShowWindow(handle_);
+}
+
+void TForm::Close() {
+  TCloseAction action = TCloseAction::caHide;
+  OnClose(this, action);
+  if (action == TCloseAction::caNone) return;
+  if (Application && Application->MainForm() == this) Application->Terminate();
+}
+
+void TForm::Paint(backend::Canvas& canvas) const {
+  canvas.FillRect(0, 0, Width(), Height(), ColorToRGB(Color()));
+  for (const TControl* control : Controls()) {
+    if (control->Visible()) control->Paint(canvas);
+  }
+}
+
+TShiftState TForm::ButtonFlag(TMouseButton button) {
+  switch (button) {
+    case TMouseButton::mbLeft: return ssLeft;
+    case TMouseButton::mbRight: return ssRight;
+    case TMouseButton::mbMiddle: return ssMiddle;
+  }
+  return 0;
+}
+
+void TForm::Hover(TControl* control) {
+  if (control == hovered_) return;
+  TControl* left = hovered_;
+  hovered_ = control;
+  if (left) left->OnMouseLeave(left);
+  if (handle_) backend::SetCursor(handle_, hovered_ ? hovered_->Cursor() : TCursor::crDefault);
+}
+
+void TForm::PointerMoved(int x, int y) {
+  TControl* under = ControlAt(x, y);
+  // While the left button holds a control, no other control takes the pointer.
+  if (captured_ && under != captured_) under = nullptr;
+  Hover(under);
+  if (hovered_) hovered_->OnMouseMove(hovered_, Shift(), x - hovered_->Left(), y - hovered_->Top());
+}
+
+void TForm::ButtonPressed(TMouseButton button, int x, int y) {
+  buttonsDown_ |= ButtonFlag(button);
+  TControl* target = captured_ ? captured_ : ControlAt(x, y);
+  if (!target) return;
+  if (button == TMouseButton::mbLeft) captured_ = target;
+  target->OnMouseDown(target, button, Shift(), x - target->Left(), y - target->Top());
+}
+
+void TForm::ButtonReleased(TMouseButton button, int x, int y) {
+  buttonsDown_ &= ~ButtonFlag(button);
+  TControl* target = captured_ ? captured_ : ControlAt(x, y);
+  if (button == TMouseButton::mbLeft) captured_ = nullptr;
+  if (!target) return;
+  target->OnMouseUp(target, button, Shift(), x - target->Left(), y - target->Top());
+  // A click is a left press and release on the same control; the handler may free the control.
+  if (button == TMouseButton::mbLeft && target->Contains(x, y)) target->OnClick(target);
+}
+
+void TForm::PointerLeft() { Hover(nullptr); }
+
+void TForm::ControlRemoved(TControl* control) {
+  if (hovered_ == control) hovered_ = nullptr;
+  if (captured_ == control) captured_ = nullptr;
+}
+
+static TApplication theApplication;
+TApplication* Application = &theApplication;
+
+void TApplication::Initialize() { backend::StartUp(); }
+
+void TApplication::Run() {
+  if (mainForm_ && mainForm_->Visible()) {
+    mainForm_->Show();
+    backend::RunMessageLoop();
+  }
+  DestroyComponents();
+  mainForm_ = nullptr;
+  backend::ShutDown();
+}
+
+void TApplication::Terminate() { backend::QuitMessageLoop(); }
+
+void TApplication::ShowException(const Exception* error) const {
+  String message = error ? error->Message() : String();
+  // Like the standard box, end the sentence if the message does not.
+  if (!message.empty() && message.back() > u'.') message += u'.';
+  backend::ShowErrorBox(Title, message);
+}
+
+}  // namespace vcl

@@ -1,0 +1,129 @@
+// Forms and the application object: a form is a window holding controls; the application
+// creates forms, runs the message loop and reports exceptions.
+#pragma once
+
+#include <new>
+
+#include "../backend.h"
+#include "Controls.h"
+
+namespace vcl {
+
+enum class TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
+using TBorderIcons = unsigned;
+enum class TPosition { poDesigned, poDesktopCenter, poScreenCenter };
+enum class TBiDiMode { bdLeftToRight, bdRightToLeft };
+
+struct TFontDefinition {
+  TFontCharset Charset = TFontCharset::DEFAULT_CHARSET;
+  TColor Color = clWindowText;
+  int Height = -11;
+  String Name = u"Tahoma";
+  TFontStyles Style = 0;
+};
+
+// A form's designed properties, applied by the form's constructor.
+struct TFormDefinition {
+  int Left = 0, Top = 0;
+  bool AlignWithMargins = false;
+  bool ParentCustomHint = true;
+  TBiDiMode BiDiMode = TBiDiMode::bdLeftToRight;
+  bool ParentBiDiMode = true;
+  TBorderIcons BorderIcons = biSystemMenu | biMinimize | biMaximize;
+  TBorderStyle BorderStyle = TBorderStyle::bsSizeable;
+  String Caption;
+  int ClientWidth = 0, ClientHeight = 0;
+  TColor Color = clBtnFace;
+  bool DoubleBuffered = false;
+  TFontDefinition Font;
+  bool OldCreateOrder = false;
+  TPosition Position = TPosition::poDesigned;
+  bool Visible = false;
+  int PixelsPerInch = 96;
+  int TextHeight = 13;
+};
+
+class TForm : public TWinControl, private backend::WindowOwner {
+ public:
+  TForm(TComponent* owner, const TFormDefinition& definition);
+  ~TForm() override;
+
+  // Width and Height are the outer size, frame included. The client area is kept at least
+  // SetMinClientSize big, whatever frame the desktop draws.
+  void SetMinClientSize(int width, int height);
+  TBorderStyle BorderStyle() const { return definition_.BorderStyle; }
+  TBorderIcons BorderIcons() const { return definition_.BorderIcons; }
+  TPosition Position() const { return definition_.Position; }
+
+  backend::WindowHandle Handle() const { return handle_; }
+  void Invalidate() const override;
+
+  // Opens the window: creates it, runs OnShow, then makes it visible.
+  void Show();
+  // Asks OnClose; unless it answers caNone the window goes, and with the main form the program.
+  void Close();
+
+  TNotifyEvent OnShow;
+  TCloseEvent OnClose;
+
+  void Paint(backend::Canvas& canvas) const override;
+
+  // Raw window input, as a backend reports it; public so tests can drive a form without one.
+  void PointerMoved(int x, int y) override;
+  void ButtonPressed(TMouseButton button, int x, int y) override;
+  void ButtonReleased(TMouseButton button, int x, int y) override;
+  void PointerLeft() override;
+  void CloseRequested() override { Close(); }
+
+ private:
+  void ControlRemoved(TControl* control) override;
+  void Hover(TControl* control);
+  TShiftState Shift() const { return buttonsDown_; }
+  static TShiftState ButtonFlag(TMouseButton button);
+
+  TFormDefinition definition_;
+  int minClientWidth_ = 0, minClientHeight_ = 0;
+  backend::WindowHandle handle_ = nullptr;
+  TControl* hovered_ = nullptr;   // the control the pointer is over
+  TControl* captured_ = nullptr;  // the control the left button went down on, until it comes up
+  TShiftState buttonsDown_ = 0;
+};
+
+class TApplication : public TComponent {
+ public:
+  TApplication() : TComponent(nullptr) {}
+
+  void Initialize();
+  bool MainFormOnTaskBar = false;
+  String Title;
+  TForm* MainForm() const { return mainForm_; }
+
+  // Creates a form owned by the application. The reference is set before the form's constructor
+  // runs, so the constructor may already use it. The first form created is the main form.
+  template <class Form>
+  void CreateForm(Form*& reference) {
+    void* storage = ::operator new(sizeof(Form));
+    reference = static_cast<Form*>(storage);
+    try {
+      new (storage) Form(this);
+    } catch (...) {
+      reference = nullptr;
+      ::operator delete(storage);
+      throw;
+    }
+    if (!mainForm_) mainForm_ = reference;
+  }
+
+  // Shows the main form and runs the message loop until it closes; then destroys the forms.
+  void Run();
+  void Terminate();
+  void ShowException(const Exception* error) const;
+
+ private:
+  TForm* mainForm_ = nullptr;
+};
+
+extern TApplication* Application;
+
+}  // namespace vcl

@@ -1,0 +1,49 @@
+// The Windows calls the program makes: resources, sound and the shell. On Windows these are the
+// system's own; elsewhere the declarations below are implemented by our platform code.
+#pragma once
+
+#ifdef _WIN32
+#include <windows.h>
+#include <mmsystem.h>
+#include <shellapi.h>
+#else
+#include <cstddef>
+#include <cstdint>
+
+using BOOL = int;
+using INT = int;
+using UINT = unsigned int;
+using DWORD = std::uint32_t;
+using LPCSTR = const char*;
+using LPCWSTR = const wchar_t*;
+using LPVOID = void*;
+using HWND = void*;
+using HGLOBAL = void*;
+struct HINSTANCE__;
+using HINSTANCE = HINSTANCE__*;
+using HMODULE = HINSTANCE;
+struct HRSRC__;
+using HRSRC = HRSRC__*;
+
+constexpr UINT SND_ASYNC = 0x0001;
+constexpr UINT SND_NODEFAULT = 0x0002;
+constexpr UINT SND_MEMORY = 0x0004;
+constexpr DWORD SND_RESOURCE = 0x00040004;
+constexpr INT SW_SHOWNORMAL = 1;
+
+// Resources built into this executable; a null module is the executable itself.
+HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type);
+HGLOBAL LoadResource(HMODULE module, HRSRC resource);
+LPVOID LockResource(HGLOBAL loaded);
+DWORD SizeofResource(HMODULE module, HRSRC resource);
+BOOL FreeResource(HGLOBAL loaded);
+HMODULE GetModuleHandleW(LPCWSTR name);
+
+// The sound service: asynchronous, one sound at a time, the newest stops the one playing.
+BOOL sndPlaySoundA(LPCSTR sound, UINT flags);
+BOOL PlaySoundA(LPCSTR sound, HMODULE module, DWORD flags);
+
+// Opens a document or address with the desktop's handler for it.
+HINSTANCE ShellExecuteA(HWND owner, LPCSTR operation, LPCSTR file, LPCSTR parameters,
+                        LPCSTR directory, INT showCommand);
+#endif

@@ -3,8 +3,10 @@
 #include "SdlFrame.h"
 
 #include <SDL_syswm.h>
+#include <cstring>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 
 namespace sdl {
 
@@ -46,7 +48,20 @@ bool ReadNetFrameExtents(Display* display, Window window, FrameExtents& out) {
   return read;
 }
 
+XErrorHandler previousErrorHandler = nullptr;
+
+int IgnoreSendEventToGoneWindow(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+  return previousErrorHandler ? previousErrorHandler(display, error) : 0;
+}
+
 }  // namespace
+
+void IgnoreMessagesToGoneWindows() {
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) return;
+  XErrorHandler previous = XSetErrorHandler(IgnoreSendEventToGoneWindow);
+  if (previous != IgnoreSendEventToGoneWindow) previousErrorHandler = previous;
+}
 
 void DecorateFrame(SDL_Window* window, bool resizable, bool minimizeButton, bool maximizeButton) {
   Display* display = nullptr;

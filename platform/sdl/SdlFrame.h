@@ -9,6 +9,12 @@ struct FrameExtents {
   int left = 0, right = 0, top = 0, bottom = 0;
 };
 
+// SDL wakes its event loop by sending our window a message over a second X connection; one
+// sent as the window closes can reach the server after the window is gone. Xlib's default
+// answer to that error is to end the program, so such errors are ignored; any other error
+// still goes to the handler that was there before. Call once after SDL_Init.
+void IgnoreMessagesToGoneWindows();
+
 // Asks the window manager for only the frame buttons the window has: a fixed frame loses the
 // maximise button and the resize handles. Call before the window is first shown.
 void DecorateFrame(SDL_Window* window, bool resizable, bool minimizeButton, bool maximizeButton);

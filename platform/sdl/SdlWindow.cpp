@@ -120,6 +120,7 @@ void StartUp() {
     SDL_Quit();
     throw vcl::Exception(u"Cannot open a display: no X11 or Wayland display is available");
   }
+  sdl::IgnoreMessagesToGoneWindows();
   if (TTF_Init() != 0) throw vcl::Exception(ErrorText("Cannot start the font renderer"));
   state.paintEvent = SDL_RegisterEvents(1);
   state.arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);

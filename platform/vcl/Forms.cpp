@@ -22,6 +22,7 @@ TForm::TForm(TComponent* owner, const TFormDefinition& definition)
 }
 
 TForm::~TForm() {
+  if (Application) Application->FormDestroyed(this);
   DestroyComponents();
   if (handle_) backend::DestroyWindow(handle_);
 }
@@ -133,6 +134,10 @@ void TApplication::Run() {
 }
 
 void TApplication::Terminate() { backend::QuitMessageLoop(); }
+
+void TApplication::FormDestroyed(const TForm* form) {
+  if (mainForm_ == form) mainForm_ = nullptr;
+}
 
 void TApplication::ShowException(const Exception* error) const {
   String message = error ? error->Message() : String();

@@ -118,6 +118,8 @@ class TApplication : public TComponent {
   // Shows the main form and runs the message loop until it closes; then destroys the forms.
   void Run();
   void Terminate();
+  // Told by a form as it is destroyed, so the application never refers to a form that is gone.
+  void FormDestroyed(const TForm* form);
   void ShowException(const Exception* error) const;
 
  private:

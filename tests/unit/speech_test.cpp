@@ -1,0 +1,68 @@
+// The greeting chosen by the hour, and the two ways the program hands a recording to the sound
+// service.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "MainWindowFixture.h"
+#include "Recorder.h"
+#include "speech/Greeting.h"
+#include "speech/Playback.h"
+#include "winapi.h"
+
+namespace {
+
+TEST(GreetingTest, EachHourHasItsGreeting) {
+  struct Case {
+    int hour;
+    const char* greeting;
+  };
+  const Case cases[] = {{0, "GOOD_NIGT"},  {5, "GOOD_NIGT"},  {6, "GOOD_MORN"},  {11, "GOOD_MORN"},
+                        {12, "GOOD_NOON"}, {16, "GOOD_NOON"}, {17, "GOOD_EVEN"}, {23, "GOOD_EVEN"}};
+  for (const Case c : cases) EXPECT_STREQ(GreetingForHour(c.hour), c.greeting) << c.hour << ":00";
+  for (int hour = 0; hour < 24; ++hour) EXPECT_NE(GreetingForHour(hour), nullptr) << hour;
+}
+
+TEST(GreetingTest, TheHourIsTheLocalOne) {
+  // 12:30 universal time is 02:30 in Vladivostok (UTC+10) and 00:30 next day in Kiritimati (UTC+14).
+  const char* saved = std::getenv("TZ");
+  const std::string previous = saved ? saved : "";
+  const std::time_t now = std::time(nullptr);
+  std::tm universal{};
+  gmtime_r(&now, &universal);
+  for (const char* zone : {"UTC0", "<+10>-10", "<-05>5"}) {
+    setenv("TZ", zone, 1);
+    tzset();
+    const int offset = std::string(zone) == "UTC0" ? 0 : std::string(zone) == "<+10>-10" ? 10 : -5;
+    const int expected = ((universal.tm_hour + offset) % 24 + 24) % 24;
+    // The minute may turn over between the two readings; compare hours a minute apart at worst.
+    const int hour = LocalHour();
+    EXPECT_TRUE(hour == expected || hour == (expected + 1) % 24) << zone;
+  }
+  if (saved) setenv("TZ", previous.c_str(), 1); else unsetenv("TZ");
+  tzset();
+}
+
+using GreetingOnShowTest = MainWindowTest;
+
+TEST_F(GreetingOnShowTest, ShowingTheWindowStartsTheGreetingByNameAfterBuildingTheBoard) {
+  Form1->Show();
+  ASSERT_EQ(headless::SoundCalls().size(), 1u);
+  const headless::SoundCall& call = headless::SoundCalls()[0];
+  EXPECT_EQ(call.function, "PlaySoundA");
+  EXPECT_EQ(call.name, GreetingForHour(LocalHour()));
+  EXPECT_EQ(call.flags, 0x40005u);
+  EXPECT_NE(Form1->Tiles[TileCount - 1], nullptr);
+}
+
+TEST(PlaybackTest, ANameThatIsNotThereReachesNoSoundCall) {
+  headless::ClearRecords();
+  for (const char16_t* name : {u"NUM_112", u"NUM_-1", u"num_5", u"NUM_05", u"GOOD_NIGHT", u""}) {
+    PlayRecordingFromMemory(name);
+  }
+  EXPECT_TRUE(headless::SoundCalls().empty());
+}
+
+}  // namespace

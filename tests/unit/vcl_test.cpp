@@ -1,0 +1,173 @@
+// The form layer on its own: fonts, formatting, ownership and how a form routes the mouse.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "vcl/Forms.h"
+
+using namespace vcl;
+
+namespace {
+
+TEST(FontTest, SizeAndHeightFollowEachOtherAt96Dpi) {
+  struct Case {
+    int points, height;
+  };
+  for (const Case c : {Case{8, -11}, Case{10, -13}, Case{11, -15}, Case{12, -16}, Case{14, -19}}) {
+    TFont font;
+    font.SetSize(c.points);
+    EXPECT_EQ(font.Height(), c.height) << c.points << " pt";
+    EXPECT_EQ(font.Size(), c.points) << c.points << " pt";
+  }
+}
+
+TEST(FormatTest, FormatsIntegersAndRejectsWhatItCannotFormat) {
+  EXPECT_EQ(Format(u"%i", 0), u"0");
+  EXPECT_EQ(Format(u"%i", 112), u"112");
+  EXPECT_EQ(Format(u"NUM_%d (100%%)", -7), u"NUM_-7 (100%)");
+  EXPECT_THROW(Format(u"%s", 1), Exception);
+  EXPECT_THROW(Format(u"50%", 1), Exception);
+}
+
+TEST(StringTest, Utf8AndUtf16RoundTrip) {
+  const std::string ordinal = "9-\xD0\xB9";  // "9-й"
+  EXPECT_EQ(Utf8ToString(ordinal), u"9-\u0439");
+  EXPECT_EQ(StringToUtf8(u"9-\u0439"), ordinal);
+  EXPECT_EQ(StringToUtf8(Utf8ToString("\xF0\x9F\x94\x8A")), "\xF0\x9F\x94\x8A");  // outside the BMP
+  EXPECT_EQ(Utf8ToString("\xFF"), u"\uFFFD");
+}
+
+struct CountedPanel : TPanel {
+  CountedPanel(TComponent* owner, int& alive) : TPanel(owner), alive_(alive) { ++alive_; }
+  ~CountedPanel() override { --alive_; }
+  int& alive_;
+};
+
+TEST(OwnershipTest, OwnerDestroysWhatItOwnsAndFreedControlsLeaveTheirParent) {
+  int alive = 0;
+  auto* form = new TForm(nullptr, TFormDefinition{});
+  auto* first = new CountedPanel(form, alive);
+  auto* second = new CountedPanel(form, alive);
+  first->SetParent(form);
+  second->SetParent(form);
+  delete first;
+  ASSERT_EQ(form->Controls().size(), 1u);
+  EXPECT_EQ(form->Controls()[0], second);
+  delete form;
+  EXPECT_EQ(alive, 0);
+}
+
+TEST(ParentFontTest, AChildTakesItsParentsFontUntilItChangesItsOwn) {
+  TFormDefinition definition;
+  definition.Font = {.Charset = TFontCharset::ANSI_CHARSET, .Color = clWindowText, .Height = -13,
+                     .Name = u"Arial", .Style = fsBold};
+  TForm form(nullptr, definition);
+  auto* panel = new TPanel(&form);
+  EXPECT_TRUE(panel->ParentFont());
+  panel->SetParent(&form);
+  EXPECT_EQ(panel->Font().Name(), u"Arial");
+  EXPECT_EQ(panel->Font().Height(), -13);
+  EXPECT_EQ(panel->Font().Style(), TFontStyles{fsBold});
+  panel->Font().SetColor(clWhite);
+  EXPECT_FALSE(panel->ParentFont());
+  EXPECT_EQ(panel->Font().Style(), TFontStyles{fsBold});
+}
+
+// Two panels side by side, each logging what reaches it.
+class RoutingTest : public ::testing::Test, public TObject {
+ protected:
+  void SetUp() override {
+    for (int i = 0; i < 2; ++i) {
+      TPanel* panel = new TPanel(&form);
+      panel->SetParent(&form);
+      panel->SetLeft(10 + 40 * i);
+      panel->SetTop(10);
+      panel->SetWidth(30);
+      panel->SetHeight(30);
+      panel->Tag = i;
+      panel->OnMouseMove = Method<&RoutingTest::Moved>(this);
+      panel->OnMouseDown = Method<&RoutingTest::Down>(this);
+      panel->OnMouseUp = Method<&RoutingTest::Up>(this);
+      panel->OnMouseLeave = Method<&RoutingTest::Left>(this);
+      panel->OnClick = Method<&RoutingTest::Clicked>(this);
+      panels.push_back(panel);
+    }
+  }
+
+  void Log(TObject* sender, const std::string& what) {
+    log.push_back(what + std::to_string(static_cast<TControl*>(sender)->Tag));
+  }
+  void Moved(TObject* sender, TShiftState, int x, int y) {
+    Log(sender, "move(" + std::to_string(x) + "," + std::to_string(y) + ")");
+  }
+  void Down(TObject* sender, TMouseButton button, TShiftState, int, int) {
+    Log(sender, button == TMouseButton::mbLeft ? "down-left" : "down-other");
+  }
+  void Up(TObject* sender, TMouseButton, TShiftState, int, int) { Log(sender, "up"); }
+  void Left(TObject* sender) { Log(sender, "leave"); }
+  void Clicked(TObject* sender) { Log(sender, "click"); }
+
+  TForm form{nullptr, TFormDefinition{}};
+  std::vector<TPanel*> panels;
+  std::vector<std::string> log;
+};
+
+TEST_F(RoutingTest, MovementReachesTheControlUnderThePointerAndLeavingIsReported) {
+  form.PointerMoved(5, 5);  // the form's own background
+  form.PointerMoved(12, 15);
+  form.PointerMoved(13, 15);
+  form.PointerMoved(45, 20);  // the 10-pixel gap between the panels
+  form.PointerMoved(55, 20);
+  form.PointerLeft();
+  EXPECT_EQ(log, (std::vector<std::string>{"move(2,5)0", "move(3,5)0", "leave0", "move(5,10)1", "leave1"}));
+}
+
+TEST_F(RoutingTest, AClickIsALeftPressAndReleaseOnTheSameControl) {
+  form.PointerMoved(20, 20);
+  form.ButtonPressed(TMouseButton::mbLeft, 20, 20);
+  form.ButtonReleased(TMouseButton::mbLeft, 21, 20);
+  EXPECT_EQ(log, (std::vector<std::string>{"move(10,10)0", "down-left0", "up0", "click0"}));
+}
+
+TEST_F(RoutingTest, OtherButtonsPressButDoNotClick) {
+  for (TMouseButton button : {TMouseButton::mbRight, TMouseButton::mbMiddle}) {
+    log.clear();
+    form.ButtonPressed(button, 20, 20);
+    form.ButtonReleased(button, 20, 20);
+    EXPECT_EQ(log, (std::vector<std::string>{"down-other0", "up0"}));
+  }
+}
+
+TEST_F(RoutingTest, ThePressedControlHoldsThePointerUntilRelease) {
+  form.PointerMoved(20, 20);
+  form.ButtonPressed(TMouseButton::mbLeft, 20, 20);
+  form.PointerMoved(60, 20);  // over the other panel, button still down
+  form.ButtonReleased(TMouseButton::mbLeft, 60, 20);
+  // The first panel is left and gets the release, but no click; the second hears nothing.
+  EXPECT_EQ(log, (std::vector<std::string>{"move(10,10)0", "down-left0", "leave0", "up0"}));
+  log.clear();
+  form.PointerMoved(61, 20);
+  EXPECT_EQ(log, (std::vector<std::string>{"move(11,10)1"}));
+}
+
+TEST_F(RoutingTest, AFreedControlIsForgottenByTheForm) {
+  form.PointerMoved(20, 20);
+  form.ButtonPressed(TMouseButton::mbLeft, 20, 20);
+  delete panels[0];
+  log.clear();
+  form.ButtonReleased(TMouseButton::mbLeft, 20, 20);
+  form.PointerMoved(21, 20);
+  form.PointerLeft();
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(RoutingTest, HiddenControlsTakeNoInput) {
+  panels[1]->SetVisible(false);
+  form.PointerMoved(55, 20);
+  form.ButtonPressed(TMouseButton::mbLeft, 55, 20);
+  form.ButtonReleased(TMouseButton::mbLeft, 55, 20);
+  EXPECT_TRUE(log.empty());
+}
+
+}  // namespace

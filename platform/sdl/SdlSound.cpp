@@ -1,21 +1,25 @@
 // The sound service over SDL audio: one device opened on first use with a small buffer; one
 // recording at a time, the newest stopping the one in progress. Samples are read in place from
 // the recording's bytes and converted by SDL to the device's rate and format as they play.
+// An open device keeps a thread of SDL's awake even in silence, so after a long quiet spell
+// the device is closed, and opened again by the next sound.
+#include "SdlSound.h"
+
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "EmbeddedResources.h"
 #include "RiffWave.h"
-#include "SdlSound.h"
 #include "winapi.h"
 
 namespace {
 
 struct SdlClip {
-  SDL_AudioStream* stream = nullptr;  // converts to the device format
+  SDL_AudioStream* stream = nullptr;    // converts to the device format
   const unsigned char* next = nullptr;  // samples not yet handed to the stream
   const unsigned char* end = nullptr;
   std::size_t frameBytes = 1;
@@ -25,10 +29,17 @@ struct SdlSoundState {
   SDL_AudioDeviceID device = 0;
   bool unavailable = false;  // no device could be opened: stay silent, do not retry per click
   SDL_AudioSpec spec{};
-  SdlClip playing;  // shared with the audio thread: touch only under the device lock
+  SdlClip playing;        // shared with the audio thread: touch only under the device lock
+  Uint32 quietEvent = 0;  // posted by the timer when a quiet spell has lasted long enough
+  SDL_TimerID quietTimer = 0;
+  Sint32 sounds = 0;  // counts sounds started, so a stale timer is recognised
 };
 
 SdlSoundState sound;
+
+// Quiet this long after a sound ends, the device is closed. Long enough that a person clicking
+// through numbers never waits for a device to open; short enough that an idle program sleeps.
+constexpr Uint32 QuietCloseMs = 30000;
 
 // Bytes handed to the stream at a time: small, so that a clip starts at once.
 constexpr std::size_t FeedBytes = 2048;
@@ -78,6 +89,24 @@ bool OpenDevice() {
   return true;
 }
 
+Uint32 SDLCALL PostQuietEvent(Uint32, void* sounds) {
+  SDL_Event event{};
+  event.type = sound.quietEvent;
+  event.user.code = static_cast<Sint32>(reinterpret_cast<std::intptr_t>(sounds));
+  SDL_PushEvent(&event);
+  return 0;  // once
+}
+
+// Closes the device once the clip just started, and the quiet spell after it, are over.
+void CloseWhenQuiet(const WaveSamples& wave) {
+  if (sound.quietTimer) SDL_RemoveTimer(sound.quietTimer);
+  const Uint32 clipMs =
+      static_cast<Uint32>(wave.size * 1000 / (wave.sampleRate * wave.channels * wave.bitsPerSample / 8));
+  if (!sound.quietEvent) sound.quietEvent = SDL_RegisterEvents(1);
+  sound.quietTimer = SDL_AddTimer(clipMs + QuietCloseMs, PostQuietEvent,
+                                  reinterpret_cast<void*>(static_cast<std::intptr_t>(++sound.sounds)));
+}
+
 // Makes the clip the one playing and returns the stream of the clip it replaced.
 SDL_AudioStream* SwapPlaying(const SdlClip& clip) {
   SDL_LockAudioDevice(sound.device);
@@ -91,14 +120,15 @@ BOOL Play(const unsigned char* image, std::size_t available) {
   WaveSamples wave;
   if (!ReadRiffWave(image, available, wave) || !OpenDevice()) return 0;
   SdlClip clip;
-  clip.stream = SDL_NewAudioStream(wave.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB,
-                                   static_cast<Uint8>(wave.channels), wave.sampleRate,
-                                   sound.spec.format, sound.spec.channels, sound.spec.freq);
+  clip.stream =
+      SDL_NewAudioStream(wave.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB, static_cast<Uint8>(wave.channels),
+                         wave.sampleRate, sound.spec.format, sound.spec.channels, sound.spec.freq);
   if (!clip.stream) return 0;
   clip.next = wave.data;
   clip.end = wave.data + wave.size;
   clip.frameBytes = static_cast<std::size_t>(wave.channels * wave.bitsPerSample / 8);
   if (SDL_AudioStream* previous = SwapPlaying(clip)) SDL_FreeAudioStream(previous);
+  CloseWhenQuiet(wave);
   return 1;
 }
 
@@ -107,15 +137,30 @@ void Stop() {
   if (SDL_AudioStream* previous = SwapPlaying(SdlClip{})) SDL_FreeAudioStream(previous);
 }
 
+void CloseDevice() {
+  if (!sound.device) return;
+  SDL_CloseAudioDevice(sound.device);  // the audio thread has ended when this returns
+  if (sound.playing.stream) SDL_FreeAudioStream(sound.playing.stream);
+  sound.playing = SdlClip{};
+  sound.device = 0;
+}
+
 }  // namespace
 
 namespace sdl {
 
-void CloseSound() {
-  if (sound.device) {
-    SDL_CloseAudioDevice(sound.device);
-    if (sound.playing.stream) SDL_FreeAudioStream(sound.playing.stream);
+bool HandleSoundEvent(const SDL_Event& event) {
+  if (!sound.quietEvent || event.type != sound.quietEvent) return false;
+  if (event.user.code == sound.sounds) {
+    sound.quietTimer = 0;
+    CloseDevice();
   }
+  return true;
+}
+
+void CloseSound() {
+  if (sound.quietTimer) SDL_RemoveTimer(sound.quietTimer);
+  CloseDevice();
   sound = SdlSoundState{};
 }
 

@@ -99,7 +99,11 @@ void Dispatch(SdlMainWindow& main, const SDL_Event& event) {
     case SDL_WINDOWEVENT: OnWindowEvent(main, event.window); break;
     case SDL_QUIT: main.owner->CloseRequested(); break;  // e.g. the session or a signal ends us
     default:
-      if (event.type == state.paintEvent) Paint(main);
+      if (event.type == state.paintEvent) {
+        Paint(main);
+      } else {
+        sdl::HandleSoundEvent(event);
+      }
       break;
   }
 }
@@ -185,7 +189,8 @@ void SetCursor(WindowHandle, vcl::TCursor cursor) {
 void RunMessageLoop() {
   state.quitRequested = false;
   SDL_Event event;
-  while (!state.quitRequested && SDL_WaitEvent(&event)) {
+  while (!state.quitRequested) {
+    if (!SDL_WaitEvent(&event)) throw vcl::Exception(ErrorText("Lost the window's events"));
     if (state.main) Dispatch(*state.main, event);
   }
 }

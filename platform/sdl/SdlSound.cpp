@@ -23,6 +23,8 @@ struct SdlClip {
   const unsigned char* next = nullptr;  // samples not yet handed to the stream
   const unsigned char* end = nullptr;
   std::size_t frameBytes = 1;
+  bool eightBit = false;
+  bool ended = false;  // all samples, and the silence that pushes them out, handed over
 };
 
 struct SdlSoundState {
@@ -44,6 +46,35 @@ constexpr Uint32 QuietCloseMs = 30000;
 // Bytes handed to the stream at a time: small, so that a clip starts at once.
 constexpr std::size_t FeedBytes = 2048;
 
+// The resampler holds back its last input frames and SDL's flush does not always release them;
+// a little silence after the clip pushes every real sample through. Longer than the hold-back
+// at any rate the device may run at.
+constexpr std::size_t TailBytes = 8192;
+const unsigned char SilenceSigned[TailBytes] = {};
+const unsigned char* SilenceUnsigned() {
+  static const auto* silence = [] {
+    static unsigned char bytes[TailBytes];
+    std::memset(bytes, 0x80, sizeof bytes);
+    return bytes;
+  }();
+  return silence;
+}
+
+// Hands the stream its next piece of the clip; false once there is nothing more to hand.
+bool FeedStream(SdlClip& clip) {
+  if (clip.ended) return false;
+  std::size_t bytes = std::min<std::size_t>(clip.end - clip.next, FeedBytes);
+  bytes -= bytes % clip.frameBytes;
+  if (bytes > 0 && SDL_AudioStreamPut(clip.stream, clip.next, static_cast<int>(bytes)) == 0) {
+    clip.next += bytes;
+    return true;
+  }
+  SDL_AudioStreamPut(clip.stream, clip.eightBit ? SilenceUnsigned() : SilenceSigned, TailBytes);
+  SDL_AudioStreamFlush(clip.stream);
+  clip.ended = true;
+  return true;
+}
+
 void SDLCALL FillDeviceBuffer(void*, Uint8* out, int length) {
   SdlClip& clip = sound.playing;
   int written = 0;
@@ -51,17 +82,7 @@ void SDLCALL FillDeviceBuffer(void*, Uint8* out, int length) {
     const int got = SDL_AudioStreamGet(clip.stream, out + written, length - written);
     if (got > 0) {
       written += got;
-    } else if (clip.next < clip.end) {
-      std::size_t bytes = std::min<std::size_t>(clip.end - clip.next, FeedBytes);
-      bytes -= bytes % clip.frameBytes;
-      if (bytes == 0 || SDL_AudioStreamPut(clip.stream, clip.next, static_cast<int>(bytes)) != 0) {
-        clip.next = clip.end;
-        SDL_AudioStreamFlush(clip.stream);
-        continue;
-      }
-      clip.next += bytes;
-      if (clip.next == clip.end) SDL_AudioStreamFlush(clip.stream);
-    } else {
+    } else if (!FeedStream(clip)) {
       break;  // the clip has ended
     }
   }
@@ -127,6 +148,7 @@ BOOL Play(const unsigned char* image, std::size_t available) {
   clip.next = wave.data;
   clip.end = wave.data + wave.size;
   clip.frameBytes = static_cast<std::size_t>(wave.channels * wave.bitsPerSample / 8);
+  clip.eightBit = wave.bitsPerSample == 8;
   if (SDL_AudioStream* previous = SwapPlaying(clip)) SDL_FreeAudioStream(previous);
   CloseWhenQuiet(wave);
   return 1;

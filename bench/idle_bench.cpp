@@ -2,70 +2,68 @@
 // of all threads) and its context switches over a stretch of seconds, once with the disk audio
 // driver and once with the dummy one; each twice: while the sound device is still held after
 // the greeting, and once the quiet spell (30 s) has let it go.
-#include "common.h"
-
 #include <algorithm>
+
+#include "common.h"
 
 namespace {
 
-void report(pid_t pid, const std::string& driver, const char* phase, int seconds)
-{
-    const double cpu0 = bench::cpu_ms(pid);
-    const auto sw0 = bench::switches(pid);
-    const auto t0 = bench::Clock::now();
-    bench::sleep_ms(seconds * 1000.0);
-    const double cpu1 = bench::cpu_ms(pid);
-    const auto sw1 = bench::switches(pid);
-    const double wall = bench::ms_between(t0, bench::Clock::now());
+void report(pid_t pid, const std::string& driver, const char* phase, int seconds) {
+  const double cpu0 = bench::cpu_ms(pid);
+  const auto sw0 = bench::switches(pid);
+  const auto t0 = bench::Clock::now();
+  bench::sleep_ms(seconds * 1000.0);
+  const double cpu1 = bench::cpu_ms(pid);
+  const auto sw1 = bench::switches(pid);
+  const double wall = bench::ms_between(t0, bench::Clock::now());
 
-    long vol = 0, invol = 0;
-    std::string per_thread;
-    for (const auto& [tid, now] : sw1) {
-        auto was = sw0.find(tid);
-        long v = now.voluntary - (was != sw0.end() ? was->second.voluntary : 0);
-        long n = now.involuntary - (was != sw0.end() ? was->second.involuntary : 0);
-        vol += v;
-        invol += n;
-        if (v || n)
-            per_thread += "    " + now.name + ": " + std::to_string(v) + " voluntary, " + std::to_string(n) +
-                          " involuntary\n";
-    }
-    std::printf("SDL_AUDIODRIVER=%-6s %-13s  CPU %7.1f ms in %.1f s (%.2f%% of a core); %zu threads; switches %.1f/s "
-                "voluntary, %.1f/s involuntary\n%s",
-                driver.c_str(), phase, cpu1 - cpu0, wall / 1000, 100.0 * (cpu1 - cpu0) / wall, sw1.size(),
-                vol * 1000.0 / wall, invol * 1000.0 / wall, per_thread.c_str());
+  long vol = 0, invol = 0;
+  std::string per_thread;
+  for (const auto& [tid, now] : sw1) {
+    auto was = sw0.find(tid);
+    long v = now.voluntary - (was != sw0.end() ? was->second.voluntary : 0);
+    long n = now.involuntary - (was != sw0.end() ? was->second.involuntary : 0);
+    vol += v;
+    invol += n;
+    if (v || n)
+      per_thread += "    " + now.name + ": " + std::to_string(v) + " voluntary, " + std::to_string(n) +
+                    " involuntary\n";
+  }
+  std::printf(
+      "SDL_AUDIODRIVER=%-6s %-13s  CPU %7.1f ms in %.1f s (%.2f%% of a core); %zu threads; switches %.1f/s "
+      "voluntary, %.1f/s involuntary\n%s",
+      driver.c_str(), phase, cpu1 - cpu0, wall / 1000, 100.0 * (cpu1 - cpu0) / wall, sw1.size(),
+      vol * 1000.0 / wall, invol * 1000.0 / wall, per_thread.c_str());
 }
 
-void measure(const std::string& prog, const std::string& driver, int seconds)
-{
-    e2e::XServer server;
-    e2e::TempDir tmp;
-    const auto file = tmp.path() / "device.raw";
-    e2e::App app(server, {{"SDL_AUDIODRIVER", driver}, {"SDL_DISKAUDIOFILE", file.string()}}, {}, prog);
-    app.wait_for_window();
-    // The dummy driver leaves no trace to wait on; the greeting lasts about 1.2 s.
-    if (driver == "disk")
-        bench::wait_for_quiet_after_sound(file);
-    else
-        bench::sleep_ms(2500);
+void measure(const std::string& prog, const std::string& driver, int seconds) {
+  e2e::XServer server;
+  e2e::TempDir tmp;
+  const auto file = tmp.path() / "device.raw";
+  e2e::App app(server, {{"SDL_AUDIODRIVER", driver}, {"SDL_DISKAUDIOFILE", file.string()}}, {}, prog);
+  app.wait_for_window();
+  // The dummy driver leaves no trace to wait on; the greeting lasts about 1.2 s.
+  if (driver == "disk")
+    bench::wait_for_quiet_after_sound(file);
+  else
+    bench::sleep_ms(2500);
 
-    const pid_t pid = app.pid();
-    report(pid, driver, "device held", seconds);
-    // The device is let go 30 s after the greeting ends; the first stretch took `seconds`.
-    bench::sleep_ms(std::max(0, 31 - seconds) * 1000.0);
-    report(pid, driver, "device let go", seconds);
-    app.request_close();
-    app.wait_exit(e2e::Ms(10000));
+  const pid_t pid = app.pid();
+  report(pid, driver, "device held", seconds);
+  // The device is let go 30 s after the greeting ends; the first stretch took `seconds`.
+  bench::sleep_ms(std::max(0, 31 - seconds) * 1000.0);
+  report(pid, driver, "device let go", seconds);
+  app.request_close();
+  app.wait_exit(e2e::Ms(10000));
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    const std::string prog = bench::program(argc, argv);
-    const int seconds = bench::number(argc, argv, 10);
-    std::printf("idle_bench: %d s idle after the greeting, openbox, pointer off the window (CPU ticks are %ld Hz)\n",
-                seconds, sysconf(_SC_CLK_TCK));
-    for (const char* driver : {"disk", "dummy"})
-        measure(prog, driver, seconds);
+int main(int argc, char** argv) {
+  const std::string prog = bench::program(argc, argv);
+  const int seconds = bench::number(argc, argv, 10);
+  std::printf(
+      "idle_bench: %d s idle after the greeting, openbox, pointer off the window (CPU ticks are %ld Hz)\n",
+      seconds, sysconf(_SC_CLK_TCK));
+  for (const char* driver : {"disk", "dummy"}) measure(prog, driver, seconds);
 }

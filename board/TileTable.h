@@ -22,6 +22,7 @@ struct TileBand {
   int fontSize;     // points
 };
 
+// clang-format off
 constexpr TileBand TileBands[] = {
     /* first last row column width size */
     {    0,   12,  0,     0,   29,  10},
@@ -37,6 +38,7 @@ constexpr TileBand TileBands[] = {
     {  103,  111,  8,     0,   29,  10},  // the ordinals one to nine
     {  112,  112,  8,     9,  119,  11},  // the home page, four cells
 };
+// clang-format on
 
 // The opening picture: these tiles are white, every other one navy. Together they draw navy and
 // white stripes with a white cross on a navy square in the upper left.

@@ -38,9 +38,9 @@ class WindowOwner {
 
 struct WindowLook {
   String caption;
-  int outerWidth = 0, outerHeight = 0;  // frame and title bar included
+  int outerWidth = 0, outerHeight = 0;          // frame and title bar included
   int minClientWidth = 0, minClientHeight = 0;  // grow the window if its frame leaves less
-  bool centred = false;   // the whole window, frame included, centred on the desktop
+  bool centred = false;                         // the whole window, frame included, centred on the desktop
   bool resizable = false;
   bool minimizeButton = true;
   bool maximizeButton = false;

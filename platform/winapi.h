@@ -3,9 +3,9 @@
 #pragma once
 
 #ifdef _WIN32
-#include <windows.h>
 #include <mmsystem.h>
 #include <shellapi.h>
+#include <windows.h>
 #else
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +44,6 @@ BOOL sndPlaySoundA(LPCSTR sound, UINT flags);
 BOOL PlaySoundA(LPCSTR sound, HMODULE module, DWORD flags);
 
 // Opens a document or address with the desktop's handler for it.
-HINSTANCE ShellExecuteA(HWND owner, LPCSTR operation, LPCSTR file, LPCSTR parameters,
-                        LPCSTR directory, INT showCommand);
+HINSTANCE ShellExecuteA(HWND owner, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR directory,
+                        INT showCommand);
 #endif

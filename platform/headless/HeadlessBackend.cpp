@@ -65,7 +65,7 @@ BOOL PlaySoundA(LPCSTR sound, HMODULE, DWORD flags) {
 
 HINSTANCE ShellExecuteA(HWND owner, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR directory,
                         INT showCommand) {
-  headless::ShellCalls().push_back({owner, operation ? operation : "", file ? file : "", parameters != nullptr,
-                                    directory != nullptr, showCommand});
+  headless::ShellCalls().push_back({owner, operation ? operation : "", file ? file : "",
+                                    parameters != nullptr, directory != nullptr, showCommand});
   return reinterpret_cast<HINSTANCE>(42);
 }

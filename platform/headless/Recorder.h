@@ -8,7 +8,7 @@
 namespace headless {
 
 struct SoundCall {
-  std::string function;  // "sndPlaySoundA" or "PlaySoundA"
+  std::string function;         // "sndPlaySoundA" or "PlaySoundA"
   const void* bytes = nullptr;  // what was passed as the sound
   std::string name;             // PlaySoundA's name
   unsigned flags = 0;

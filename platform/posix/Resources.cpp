@@ -8,14 +8,17 @@
 namespace {
 
 // What GetModuleHandleW(nullptr) hands out: this executable. A null module means the same.
-HINSTANCE__* const ThisExecutable = reinterpret_cast<HINSTANCE__*>(const_cast<EmbeddedResource*>(EmbeddedResources));
+HINSTANCE__* const ThisExecutable =
+    reinterpret_cast<HINSTANCE__*>(const_cast<EmbeddedResource*>(EmbeddedResources));
 
 bool IsThisExecutable(HMODULE module) { return module == nullptr || module == ThisExecutable; }
 
 // Small integers stand for numbered resources; this table has only named ones.
 bool IsName(LPCWSTR text) { return reinterpret_cast<std::uintptr_t>(text) >= 0x10000; }
 
-const EmbeddedResource* AsEntry(HRSRC resource) { return reinterpret_cast<const EmbeddedResource*>(resource); }
+const EmbeddedResource* AsEntry(HRSRC resource) {
+  return reinterpret_cast<const EmbeddedResource*>(resource);
+}
 
 }  // namespace
 

@@ -6,7 +6,7 @@
 struct WaveSamples {
   int sampleRate = 0;
   int channels = 0;
-  int bitsPerSample = 0;  // 8 (unsigned) or 16 (signed little-endian)
+  int bitsPerSample = 0;                // 8 (unsigned) or 16 (signed little-endian)
   const unsigned char* data = nullptr;  // points into the image
   std::size_t size = 0;                 // bytes, whole sample frames only
 };

@@ -81,9 +81,9 @@ SDL_Surface* TextCache::Get(const vcl::String& text, const vcl::TFont& font, Fon
 
 void SurfaceCanvas::FillRect(int left, int top, int width, int height, vcl::TColor color) {
   const SDL_Rect rect{left, top, width, height};
-  SDL_FillRect(surface_, &rect,
-               SDL_MapRGB(surface_->format, vcl::GetRValue(color), vcl::GetGValue(color),
-                          vcl::GetBValue(color)));
+  SDL_FillRect(
+      surface_, &rect,
+      SDL_MapRGB(surface_->format, vcl::GetRValue(color), vcl::GetGValue(color), vcl::GetBValue(color)));
 }
 
 void SurfaceCanvas::TextCentered(int left, int top, int width, int height, const vcl::String& text,

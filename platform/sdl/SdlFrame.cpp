@@ -3,10 +3,11 @@
 #include "SdlFrame.h"
 
 #include <SDL_syswm.h>
-#include <cstring>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+
+#include <cstring>
 
 namespace sdl {
 
@@ -23,10 +24,19 @@ bool X11Window(SDL_Window* window, Display*& display, Window& x11) {
 
 // The Motif window manager hints, which most X11 window managers read for frame buttons.
 enum : long {
-  MwmHintsFunctions = 1, MwmHintsDecorations = 2,
-  MwmFuncResize = 2, MwmFuncMove = 4, MwmFuncMinimize = 8, MwmFuncMaximize = 16, MwmFuncClose = 32,
-  MwmDecorBorder = 2, MwmDecorResizeH = 4, MwmDecorTitle = 8, MwmDecorMenu = 16,
-  MwmDecorMinimize = 32, MwmDecorMaximize = 64,
+  MwmHintsFunctions = 1,
+  MwmHintsDecorations = 2,
+  MwmFuncResize = 2,
+  MwmFuncMove = 4,
+  MwmFuncMinimize = 8,
+  MwmFuncMaximize = 16,
+  MwmFuncClose = 32,
+  MwmDecorBorder = 2,
+  MwmDecorResizeH = 4,
+  MwmDecorTitle = 8,
+  MwmDecorMenu = 16,
+  MwmDecorMinimize = 32,
+  MwmDecorMaximize = 64,
 };
 
 bool ReadNetFrameExtents(Display* display, Window window, FrameExtents& out) {

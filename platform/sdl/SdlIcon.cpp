@@ -56,7 +56,8 @@ SDL_Surface* DecodeIcon(const unsigned char* bytes, std::size_t size) {
     auto* out = reinterpret_cast<Uint32*>(static_cast<unsigned char*>(surface->pixels) + y * surface->pitch);
     for (int x = 0; x < width; ++x) {
       const std::size_t bit = static_cast<std::size_t>(x) * bits;
-      const unsigned index = (pixels[row * colourStride + bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
+      const unsigned index =
+          (pixels[row * colourStride + bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
       const bool transparent = (mask[row * maskStride + x / 8] >> (7 - x % 8)) & 1;
       const unsigned char* bgr = palette + 4 * (index < colours ? index : 0);
       out[x] = (transparent ? 0u : 0xFF000000u) | bgr[2] << 16 | bgr[1] << 8 | bgr[0];

@@ -91,10 +91,12 @@ void Dispatch(SdlMainWindow& main, const SDL_Event& event) {
   switch (event.type) {
     case SDL_MOUSEMOTION: main.owner->PointerMoved(event.motion.x, event.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
-      if (ToButton(event.button.button, button)) main.owner->ButtonPressed(button, event.button.x, event.button.y);
+      if (ToButton(event.button.button, button))
+        main.owner->ButtonPressed(button, event.button.x, event.button.y);
       break;
     case SDL_MOUSEBUTTONUP:
-      if (ToButton(event.button.button, button)) main.owner->ButtonReleased(button, event.button.x, event.button.y);
+      if (ToButton(event.button.button, button))
+        main.owner->ButtonReleased(button, event.button.x, event.button.y);
       break;
     case SDL_WINDOWEVENT: OnWindowEvent(main, event.window); break;
     case SDL_QUIT: main.owner->CloseRequested(); break;  // e.g. the session or a signal ends us

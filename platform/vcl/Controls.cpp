@@ -45,16 +45,31 @@ void TControl::SetParent(TWinControl* parent) {
   Changed();
 }
 
-void TControl::SetLeft(int left) { left_ = left; Changed(); }
-void TControl::SetTop(int top) { top_ = top; Changed(); }
-void TControl::SetWidth(int width) { width_ = width; Changed(); }
-void TControl::SetHeight(int height) { height_ = height; Changed(); }
+void TControl::SetLeft(int left) {
+  left_ = left;
+  Changed();
+}
+void TControl::SetTop(int top) {
+  top_ = top;
+  Changed();
+}
+void TControl::SetWidth(int width) {
+  width_ = width;
+  Changed();
+}
+void TControl::SetHeight(int height) {
+  height_ = height;
+  Changed();
+}
 
 bool TControl::Contains(int x, int y) const {
   return x >= left_ && x < left_ + width_ && y >= top_ && y < top_ + height_;
 }
 
-void TControl::SetVisible(bool visible) { visible_ = visible; Changed(); }
+void TControl::SetVisible(bool visible) {
+  visible_ = visible;
+  Changed();
+}
 
 void TControl::SetColor(TColor color) {
   color_ = color;
@@ -68,7 +83,10 @@ void TControl::SetParentColor(bool parentColor) {
   Changed();
 }
 
-void TControl::SetCaption(const String& caption) { caption_ = caption; Changed(); }
+void TControl::SetCaption(const String& caption) {
+  caption_ = caption;
+  Changed();
+}
 
 void TControl::Changed() const {
   if (parent_) parent_->Invalidate();

@@ -10,7 +10,14 @@ class TObject {
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
-enum TShiftStateFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32 };
+enum TShiftStateFlag : unsigned {
+  ssShift = 1,
+  ssAlt = 2,
+  ssCtrl = 4,
+  ssLeft = 8,
+  ssRight = 16,
+  ssMiddle = 32
+};
 using TShiftState = unsigned;
 
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };

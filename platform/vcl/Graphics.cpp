@@ -22,12 +22,27 @@ static int MulDiv(int number, int numerator, int denominator) {
 
 int TFont::Size() const { return -MulDiv(height_, 72, PixelsPerInch); }
 
-void TFont::SetName(const String& name) { name_ = name; Changed(); }
-void TFont::SetColor(TColor color) { color_ = color; Changed(); }
-void TFont::SetHeight(int height) { height_ = height; Changed(); }
+void TFont::SetName(const String& name) {
+  name_ = name;
+  Changed();
+}
+void TFont::SetColor(TColor color) {
+  color_ = color;
+  Changed();
+}
+void TFont::SetHeight(int height) {
+  height_ = height;
+  Changed();
+}
 void TFont::SetSize(int points) { SetHeight(-MulDiv(points, PixelsPerInch, 72)); }
-void TFont::SetStyle(TFontStyles style) { style_ = style; Changed(); }
-void TFont::SetCharset(TFontCharset charset) { charset_ = charset; Changed(); }
+void TFont::SetStyle(TFontStyles style) {
+  style_ = style;
+  Changed();
+}
+void TFont::SetCharset(TFontCharset charset) {
+  charset_ = charset;
+  Changed();
+}
 
 void TFont::Assign(const TFont& other) {
   name_ = other.name_;

@@ -2,11 +2,11 @@
 // program's own tables, so a slip in those shows up as a test failure.
 #pragma once
 
-#include "harness.h"
-
 #include <array>
 #include <string_view>
 #include <vector>
+
+#include "harness.h"
 
 namespace board {
 
@@ -28,55 +28,38 @@ inline constexpr int kBottom = kMargin + kRows * kPitch - 1;    // 274
 // The picture shown before anything is spoken: '#' white tile, '.' navy tile, by
 // column; a wide tile takes the colour of the first column it covers.
 inline constexpr std::array<std::string_view, kRows> kStartPicture = {
-    "..#..........",
-    "..#..########",
-    "#####........",
-    "..#..########",
-    "..#..........",
-    "#############",
-    ".............",
-    "#############",
-    ".............",
+    "..#..........", "..#..########", "#####........", "..#..########", "..#..........",
+    "#############", ".............", "#############", ".............",
 };
 
 struct Tile {
-    int index, row, column;
-    int x, y, width, height;  // client pixels, bevel included
-    int centre_x() const { return x + width / 2; }
-    int centre_y() const { return y + height / 2; }
-    bool contains(int px, int py) const
-    {
-        return px >= x && px < x + width && py >= y && py < y + height;
-    }
+  int index, row, column;
+  int x, y, width, height;  // client pixels, bevel included
+  int centre_x() const { return x + width / 2; }
+  int centre_y() const { return y + height / 2; }
+  bool contains(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
 };
 
 // How many columns the tile starting at (row, column) covers.
-inline int span(int row, int column)
-{
-    if (row == 7 && column == 11)
-        return 2;  // tile 102
-    if (row == 8 && column == 9)
-        return 4;  // tile 112
-    return 1;
+inline int span(int row, int column) {
+  if (row == 7 && column == 11) return 2;  // tile 102
+  if (row == 8 && column == 9) return 4;   // tile 112
+  return 1;
 }
 
 // All tiles in index order.
-inline std::vector<Tile> tiles()
-{
-    std::vector<Tile> out;
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kColumns;) {
-            int s = span(r, c);
-            out.push_back(Tile{static_cast<int>(out.size()), r, c, kMargin + kPitch * c,
-                               kMargin + kPitch * r, kPitch * s - 1, kTileSize});
-            c += s;
-        }
-    return out;
+inline std::vector<Tile> tiles() {
+  std::vector<Tile> out;
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kColumns;) {
+      int s = span(r, c);
+      out.push_back(Tile{static_cast<int>(out.size()), r, c, kMargin + kPitch * c, kMargin + kPitch * r,
+                         kPitch * s - 1, kTileSize});
+      c += s;
+    }
+  return out;
 }
 
-inline e2e::Rgb start_colour(const Tile& t)
-{
-    return kStartPicture[t.row][t.column] == '#' ? kWhite : kNavy;
-}
+inline e2e::Rgb start_colour(const Tile& t) { return kStartPicture[t.row][t.column] == '#' ? kWhite : kNavy; }
 
 }  // namespace board

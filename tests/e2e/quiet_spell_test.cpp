@@ -1,58 +1,55 @@
 // After a long quiet spell the program lets go of the sound device, so an idle program sleeps;
 // the next click opens it again and still speaks. (The disk driver starts its file afresh when
 // the device opens again.)
-#include "audio.h"
-#include "board.h"
-#include "harness.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "audio.h"
+#include "board.h"
+#include "harness.h"
+
 namespace {
 
 using e2e::Ms;
 
 // Whether SDL's audio thread is among the program's threads.
-bool audio_thread_running(pid_t pid)
-{
-    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
-    std::error_code error;
-    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-        std::ifstream comm(task.path() / "comm");
-        std::string name;
-        std::getline(comm, name);
-        if (name.rfind("SDLAudio", 0) == 0)
-            return true;
-    }
-    return false;
+bool audio_thread_running(pid_t pid) {
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    if (name.rfind("SDLAudio", 0) == 0) return true;
+  }
+  return false;
 }
 
-TEST(QuietSpell, TheDeviceIsLetGoAndTheNextClickStillSpeaks)
-{
-    e2e::XServer server;
-    e2e::TempDir tmp;
-    const auto file = tmp.path() / "device.raw";
-    e2e::App app(server, {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", file.string()}});
-    app.wait_for_window();
-    ASSERT_TRUE(audio_thread_running(app.pid())) << "the greeting should hold the device open";
+TEST(QuietSpell, TheDeviceIsLetGoAndTheNextClickStillSpeaks) {
+  e2e::XServer server;
+  e2e::TempDir tmp;
+  const auto file = tmp.path() / "device.raw";
+  e2e::App app(server, {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", file.string()}});
+  app.wait_for_window();
+  ASSERT_TRUE(audio_thread_running(app.pid())) << "the greeting should hold the device open";
 
-    // 30 s of quiet after the greeting ends; allow for a slow machine.
-    EXPECT_TRUE(e2e::wait_until([&] { return !audio_thread_running(app.pid()); }, Ms(60000), Ms(250)))
-        << "the device was still held after a minute of quiet";
+  // 30 s of quiet after the greeting ends; allow for a slow machine.
+  EXPECT_TRUE(e2e::wait_until([&] { return !audio_thread_running(app.pid()); }, Ms(60000), Ms(250)))
+      << "the device was still held after a minute of quiet";
 
-    const board::Tile tile = board::tiles()[56];
-    app.click(tile.centre_x(), tile.centre_y());
-    const audio::Wave expected = audio::recording("NUM_56");
-    auto stream = audio::wait_for_stream(
-        file, [&](const audio::Stream& s) { return s.find(expected.data).has_value(); }, Ms(10000));
-    EXPECT_TRUE(stream.has_value()) << "NUM_56 did not reach the device after the quiet spell";
-    EXPECT_TRUE(audio_thread_running(app.pid()));
+  const board::Tile tile = board::tiles()[56];
+  app.click(tile.centre_x(), tile.centre_y());
+  const audio::Wave expected = audio::recording("NUM_56");
+  auto stream = audio::wait_for_stream(
+      file, [&](const audio::Stream& s) { return s.find(expected.data).has_value(); }, Ms(10000));
+  EXPECT_TRUE(stream.has_value()) << "NUM_56 did not reach the device after the quiet spell";
+  EXPECT_TRUE(audio_thread_running(app.pid()));
 
-    app.request_close();
-    EXPECT_TRUE(app.wait_exit(Ms(10000)).exited_with(0));
+  app.request_close();
+  EXPECT_TRUE(app.wait_exit(Ms(10000)).exited_with(0));
 }
 
 }  // namespace

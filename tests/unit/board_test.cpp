@@ -26,9 +26,9 @@ TEST_F(BoardTest, ShowingTheWindowBuildsEveryTileInItsPlace) {
     int index, left, top, width, points;
   };
   const Expected expected[] = {
-      {0, 5, 5, 29, 10},      {12, 365, 5, 29, 10},   {13, 5, 35, 29, 10},    {38, 365, 65, 29, 10},
-      {56, 125, 125, 29, 10}, {90, 365, 185, 29, 10}, {91, 5, 215, 29, 10},   {100, 275, 215, 29, 10},
-      {101, 305, 215, 29, 11}, {102, 335, 215, 59, 11}, {103, 5, 245, 29, 10}, {111, 245, 245, 29, 10},
+      {0, 5, 5, 29, 10},        {12, 365, 5, 29, 10},    {13, 5, 35, 29, 10},   {38, 365, 65, 29, 10},
+      {56, 125, 125, 29, 10},   {90, 365, 185, 29, 10},  {91, 5, 215, 29, 10},  {100, 275, 215, 29, 10},
+      {101, 305, 215, 29, 11},  {102, 335, 215, 59, 11}, {103, 5, 245, 29, 10}, {111, 245, 245, 29, 10},
       {112, 275, 245, 119, 11},
   };
   Form1->Show();
@@ -67,10 +67,13 @@ TEST_F(BoardTest, TilesDoNotOverlapAndStayInsideTheBoard) {
 // The opening picture, row by row: which columns of each row are white.
 bool WhiteInPicture(int row, int column) {
   switch (row) {
-    case 0: case 4: return column == 2;
-    case 1: case 3: return column == 2 || column >= 5;
+    case 0:
+    case 4: return column == 2;
+    case 1:
+    case 3: return column == 2 || column >= 5;
     case 2: return column <= 4;
-    case 5: case 7: return true;
+    case 5:
+    case 7: return true;
     default: return false;
   }
 }
@@ -103,7 +106,7 @@ TEST_F(BoardTest, LabellingCaptionsEveryTileNavyWithWhiteText) {
                                       u"6-\u0439", u"7-\u0439", u"8-\u0439", u"9-\u0439"};
   for (int i = 0; i < TileCount; ++i) {
     const TPanel* tile = Form1->Tiles[i];
-    String expected = i <= 100 ? Utf8ToString(std::to_string(i))
+    String expected = i <= 100   ? Utf8ToString(std::to_string(i))
                       : i == 101 ? u"1000"
                       : i == 102 ? u"1000000"
                       : i <= 111 ? ordinals[i - 103]

@@ -12,7 +12,9 @@
 
 namespace {
 
-std::uint32_t U32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t{p[3]} << 24; }
+std::uint32_t U32(const unsigned char* p) {
+  return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t{p[3]} << 24;
+}
 unsigned U16(const unsigned char* p) { return p[0] | p[1] << 8; }
 
 struct Recording {
@@ -23,7 +25,8 @@ struct Recording {
 std::vector<Recording> AllRecordings() {
   std::vector<Recording> all;
   for (int i = 0; i <= 111; ++i) all.push_back({"NUM_" + std::to_string(i), i >= 103 ? 32000u : 22050u});
-  for (const char* greeting : {"GOOD_MORN", "GOOD_NOON", "GOOD_EVEN", "GOOD_NIGT"}) all.push_back({greeting, 22050});
+  for (const char* greeting : {"GOOD_MORN", "GOOD_NOON", "GOOD_EVEN", "GOOD_NIGT"})
+    all.push_back({greeting, 22050});
   return all;
 }
 

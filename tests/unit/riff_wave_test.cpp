@@ -29,11 +29,11 @@ struct Shape {
   std::uint32_t rate = 22050;
   unsigned formatTag = 1;
   bool withFormat = true;
-  std::uint32_t samples = 100;  // bytes of sample data
+  std::uint32_t samples = 100;        // bytes of sample data
   std::int64_t claimedDataSize = -1;  // what the data chunk says, when it lies
-  Bytes between;  // chunks between fmt and data
-  Bytes after;    // bytes after the data, counted in the RIFF size
-  std::size_t cut = 0;  // bytes missing from the end of the image
+  Bytes between;                      // chunks between fmt and data
+  Bytes after;                        // bytes after the data, counted in the RIFF size
+  std::size_t cut = 0;                // bytes missing from the end of the image
 };
 
 Bytes Build(const Shape& s) {
@@ -119,8 +119,18 @@ TEST(RiffWaveTest, RefusesWhatIsMalformedOrNotPcm) {
   const Case cases[] = {
       {"empty", {}},
       {"truncated header", Bytes(plain.data(), plain.data() + 20)},
-      {"not RIFF", [&] { Bytes b = plain; b[0] = 'X'; return b; }()},
-      {"not WAVE", [&] { Bytes b = plain; b[8] = 'X'; return b; }()},
+      {"not RIFF",
+       [&] {
+         Bytes b = plain;
+         b[0] = 'X';
+         return b;
+       }()},
+      {"not WAVE",
+       [&] {
+         Bytes b = plain;
+         b[8] = 'X';
+         return b;
+       }()},
       {"data size past the end", Build(With([](Shape& s) { s.claimedDataSize = 5000; }))},
       {"image cut short", Build(With([](Shape& s) { s.cut = 10; }))},
       {"fmt missing", Build(With([](Shape& s) { s.withFormat = false; }))},

@@ -1,6 +1,5 @@
 // Opening an address: xdg-open gets the address as its one argument, never a shell command line.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,14 +63,15 @@ TEST_F(ShellExecuteTest, HandsTheAddressToXdgOpenAsItsOnlyArgument) {
 
 TEST_F(ShellExecuteTest, WithoutXdgOpenNothingHappensAndTheFailureIsReported) {
   setenv("PATH", dir.c_str(), 1);  // an empty folder
-  HINSTANCE result = ShellExecuteA(nullptr, "open", "http://tallyo47.example/Morvik.html", nullptr, nullptr,
-                                   SW_SHOWNORMAL);
+  HINSTANCE result =
+      ShellExecuteA(nullptr, "open", "http://tallyo47.example/Morvik.html", nullptr, nullptr, SW_SHOWNORMAL);
   EXPECT_LE(reinterpret_cast<std::uintptr_t>(result), 32u);
 }
 
 TEST_F(ShellExecuteTest, OnlyOpenIsUnderstood) {
   InstallStandIn();
-  HINSTANCE result = ShellExecuteA(nullptr, "print", "http://tallyo47.example/", nullptr, nullptr, SW_SHOWNORMAL);
+  HINSTANCE result =
+      ShellExecuteA(nullptr, "print", "http://tallyo47.example/", nullptr, nullptr, SW_SHOWNORMAL);
   EXPECT_LE(reinterpret_cast<std::uintptr_t>(result), 32u);
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_NE(access((dir + "/args").c_str(), F_OK), 0);

@@ -41,7 +41,10 @@ TEST(GreetingTest, TheHourIsTheLocalOne) {
     const int hour = LocalHour();
     EXPECT_TRUE(hour == expected || hour == (expected + 1) % 24) << zone;
   }
-  if (saved) setenv("TZ", previous.c_str(), 1); else unsetenv("TZ");
+  if (saved)
+    setenv("TZ", previous.c_str(), 1);
+  else
+    unsetenv("TZ");
   tzset();
 }
 

@@ -60,8 +60,11 @@ TEST(OwnershipTest, OwnerDestroysWhatItOwnsAndFreedControlsLeaveTheirParent) {
 
 TEST(ParentFontTest, AChildTakesItsParentsFontUntilItChangesItsOwn) {
   TFormDefinition definition;
-  definition.Font = {.Charset = TFontCharset::ANSI_CHARSET, .Color = clWindowText, .Height = -13,
-                     .Name = u"Arial", .Style = fsBold};
+  definition.Font = {.Charset = TFontCharset::ANSI_CHARSET,
+                     .Color = clWindowText,
+                     .Height = -13,
+                     .Name = u"Arial",
+                     .Style = fsBold};
   TForm form(nullptr, definition);
   auto* panel = new TPanel(&form);
   EXPECT_TRUE(panel->ParentFont());

@@ -26,7 +26,6 @@ struct HRSRC__;
 using HRSRC = HRSRC__*;
 
 constexpr UINT SND_ASYNC = 0x0001;
-constexpr UINT SND_NODEFAULT = 0x0002;
 constexpr UINT SND_MEMORY = 0x0004;
 constexpr DWORD SND_RESOURCE = 0x00040004;
 constexpr INT SW_SHOWNORMAL = 1;

@@ -18,15 +18,9 @@ std::vector<ShellCall>& ShellCalls() {
   return calls;
 }
 
-int& InvalidateCount() {
-  static int count = 0;
-  return count;
-}
-
 void ClearRecords() {
   SoundCalls().clear();
   ShellCalls().clear();
-  InvalidateCount() = 0;
 }
 
 }  // namespace headless
@@ -34,7 +28,6 @@ void ClearRecords() {
 namespace backend {
 
 namespace {
-bool quit = false;
 int windowToken = 0;
 }  // namespace
 
@@ -43,10 +36,11 @@ void ShutDown() {}
 WindowHandle CreateMainWindow(const WindowLook&, WindowOwner&) { return &windowToken; }
 void ShowWindow(WindowHandle) {}
 void DestroyWindow(WindowHandle) {}
-void Invalidate(WindowHandle) { ++headless::InvalidateCount(); }
+void Invalidate(WindowHandle) {}
 void SetCursor(WindowHandle, vcl::TCursor) {}
-void RunMessageLoop() { quit = false; }
-void QuitMessageLoop() { quit = true; }
+// No loop to run: tests call the form's input handlers themselves.
+void RunMessageLoop() {}
+void QuitMessageLoop() {}
 void ShowErrorBox(const String& title, const String& message) {
   std::fprintf(stderr, "%s: %s\n", vcl::StringToUtf8(title).c_str(), vcl::StringToUtf8(message).c_str());
 }

@@ -23,7 +23,6 @@ struct ShellCall {
 
 std::vector<SoundCall>& SoundCalls();
 std::vector<ShellCall>& ShellCalls();
-int& InvalidateCount();
 void ClearRecords();
 
 }  // namespace headless

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "board.h"
+#include "failure_image.h"
 #include "harness.h"
 
 namespace {
@@ -44,15 +45,7 @@ class StartPicture : public testing::TestWithParam<bool> {
     ASSERT_GE(image_.height(), board::kBottom + 5) << "client too short for the board";
   }
 
-  void TearDown() override {
-    if (HasFailure() && !image_.empty()) {
-      const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-      std::string name = std::string(info->test_suite_name()) + "." + info->name() + ".ppm";
-      for (char& ch : name)
-        if (ch == '/') ch = '_';
-      if (image_.save_ppm(name)) std::cerr << "client image saved to " << name << "\n";
-    }
-  }
+  void TearDown() override { e2e::save_image_if_failed(image_, "client image"); }
 
   std::unique_ptr<e2e::XServer> server_;
   std::unique_ptr<e2e::App> app_;

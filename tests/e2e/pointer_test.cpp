@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "board.h"
+#include "failure_image.h"
 #include "harness.h"
 #include "tile_look.h"
 
@@ -52,15 +53,7 @@ class Board : public testing::Test {
     return out.str();
   }
 
-  void TearDown() override {
-    if (HasFailure() && !last_.empty()) {
-      const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-      std::string name = std::string(info->test_suite_name()) + "." + info->name() + ".ppm";
-      for (char& ch : name)
-        if (ch == '/') ch = '_';
-      if (last_.save_ppm(name)) std::cerr << "last client image saved to " << name << "\n";
-    }
-  }
+  void TearDown() override { e2e::save_image_if_failed(last_, "last client image"); }
 
   std::unique_ptr<e2e::XServer> server_;
   std::unique_ptr<e2e::App> app_;

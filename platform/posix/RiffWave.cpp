@@ -5,12 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "LittleEndian.h"
+
 namespace {
 
-std::uint32_t U32(const unsigned char* p) {
-  return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t{p[3]} << 24;
-}
-unsigned U16(const unsigned char* p) { return p[0] | p[1] << 8; }
 bool Is(const unsigned char* p, const char* id) { return std::memcmp(p, id, 4) == 0; }
 
 struct Format {
@@ -30,14 +28,14 @@ bool IsPlayablePcm(const Format& format) {
 bool ReadRiffWave(const void* image, std::size_t available, WaveSamples& out) {
   const auto* bytes = static_cast<const unsigned char*>(image);
   if (!bytes || available < 12 || !Is(bytes, "RIFF") || !Is(bytes + 8, "WAVE")) return false;
-  const std::size_t end = std::min<std::size_t>(available, std::size_t{U32(bytes + 4)} + 8);
+  const std::size_t end = std::min<std::size_t>(available, std::size_t{ReadU32(bytes + 4)} + 8);
 
   Format format;
   const unsigned char* data = nullptr;
   std::size_t dataSize = 0;
   for (std::size_t at = 12; at + 8 <= end;) {
     const unsigned char* chunk = bytes + at;
-    const std::size_t size = U32(chunk + 4);
+    const std::size_t size = ReadU32(chunk + 4);
     const bool fits = size <= end - at - 8;
     if (Is(chunk, "data")) {
       if (!fits) return false;  // samples would run past the end
@@ -45,7 +43,12 @@ bool ReadRiffWave(const void* image, std::size_t available, WaveSamples& out) {
       dataSize = size;
     } else if (Is(chunk, "fmt ")) {
       if (!fits || size < 16) return false;
-      format = {true, U16(chunk + 8), U16(chunk + 10), U16(chunk + 20), U16(chunk + 22), U32(chunk + 12)};
+      format = {true,
+                ReadU16(chunk + 8),
+                ReadU16(chunk + 10),
+                ReadU16(chunk + 20),
+                ReadU16(chunk + 22),
+                ReadU32(chunk + 12)};
     } else if (!fits) {
       break;  // trailing bytes that form no chunk
     }

@@ -1,14 +1,12 @@
 // Decodes the program's .ico (palette images: 1, 4 or 8 bits a pixel, with the AND mask).
 #include "SdlIcon.h"
 
+#include "LittleEndian.h"
 #include "winapi.h"
 
 namespace sdl {
 
 namespace {
-
-unsigned U16(const unsigned char* p) { return p[0] | p[1] << 8; }
-unsigned U32(const unsigned char* p) { return U16(p) | U16(p + 2) << 16; }
 
 struct IconEntry {
   std::size_t offset = 0, size = 0;
@@ -17,12 +15,12 @@ struct IconEntry {
 
 IconEntry LargestEntry(const unsigned char* bytes, std::size_t size) {
   IconEntry best;
-  if (size < 6 || U16(bytes) != 0 || U16(bytes + 2) != 1) return best;
-  const unsigned count = U16(bytes + 4);
+  if (size < 6 || ReadU16(bytes) != 0 || ReadU16(bytes + 2) != 1) return best;
+  const unsigned count = ReadU16(bytes + 4);
   for (unsigned i = 0; i < count && 6 + 16 * (i + 1) <= size; ++i) {
     const unsigned char* entry = bytes + 6 + 16 * i;
     const int width = entry[0] ? entry[0] : 256;
-    const std::size_t length = U32(entry + 8), offset = U32(entry + 12);
+    const std::size_t length = ReadU32(entry + 8), offset = ReadU32(entry + 12);
     if (width > best.width && offset <= size && length <= size - offset) best = {offset, length, width};
   }
   return best;
@@ -34,17 +32,17 @@ SDL_Surface* DecodeIcon(const unsigned char* bytes, std::size_t size) {
   const IconEntry entry = LargestEntry(bytes, size);
   if (entry.size < 40) return nullptr;
   const unsigned char* dib = bytes + entry.offset;
-  const int width = static_cast<int>(U32(dib + 4));
-  const int height = static_cast<int>(U32(dib + 8)) / 2;  // colour rows, then mask rows
-  const unsigned bits = U16(dib + 14);
-  if (U32(dib) < 40 || U32(dib + 16) != 0 || (bits != 1 && bits != 4 && bits != 8) || width <= 0 ||
+  const int width = static_cast<int>(ReadU32(dib + 4));
+  const int height = static_cast<int>(ReadU32(dib + 8)) / 2;  // colour rows, then mask rows
+  const unsigned bits = ReadU16(dib + 14);
+  if (ReadU32(dib) < 40 || ReadU32(dib + 16) != 0 || (bits != 1 && bits != 4 && bits != 8) || width <= 0 ||
       height <= 0 || width > 256 || height > 256) {
     return nullptr;
   }
-  const std::size_t colours = U32(dib + 32) ? U32(dib + 32) : std::size_t{1} << bits;
+  const std::size_t colours = ReadU32(dib + 32) ? ReadU32(dib + 32) : std::size_t{1} << bits;
   const std::size_t colourStride = ((width * bits + 31) / 32) * 4;
   const std::size_t maskStride = ((width + 31) / 32) * 4;
-  const unsigned char* palette = dib + U32(dib);
+  const unsigned char* palette = dib + ReadU32(dib);
   const unsigned char* pixels = palette + 4 * colours;
   const unsigned char* mask = pixels + colourStride * height;
   if (mask + maskStride * height > dib + entry.size) return nullptr;

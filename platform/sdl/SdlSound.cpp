@@ -8,11 +8,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "EmbeddedResources.h"
+#include "LittleEndian.h"
 #include "RiffWave.h"
 #include "winapi.h"
 
@@ -50,15 +52,13 @@ constexpr std::size_t FeedBytes = 2048;
 // a little silence after the clip pushes every real sample through. Longer than the hold-back
 // at any rate the device may run at.
 constexpr std::size_t TailBytes = 8192;
-const unsigned char SilenceSigned[TailBytes] = {};
-const unsigned char* SilenceUnsigned() {
-  static const auto* silence = [] {
-    static unsigned char bytes[TailBytes];
-    std::memset(bytes, 0x80, sizeof bytes);
-    return bytes;
-  }();
-  return silence;
+constexpr std::array<unsigned char, TailBytes> SilenceOf(unsigned char level) {
+  std::array<unsigned char, TailBytes> bytes{};
+  bytes.fill(level);
+  return bytes;
 }
+constexpr auto SilenceSigned = SilenceOf(0x00);    // 16-bit signed samples
+constexpr auto SilenceUnsigned = SilenceOf(0x80);  // 8-bit unsigned samples
 
 // Hands the stream its next piece of the clip; false once there is nothing more to hand.
 bool FeedStream(SdlClip& clip) {
@@ -69,7 +69,7 @@ bool FeedStream(SdlClip& clip) {
     clip.next += bytes;
     return true;
   }
-  SDL_AudioStreamPut(clip.stream, clip.eightBit ? SilenceUnsigned() : SilenceSigned, TailBytes);
+  SDL_AudioStreamPut(clip.stream, (clip.eightBit ? SilenceUnsigned : SilenceSigned).data(), TailBytes);
   SDL_AudioStreamFlush(clip.stream);
   clip.ended = true;
   return true;
@@ -198,7 +198,7 @@ BOOL sndPlaySoundA(LPCSTR sound, UINT flags) {
   // Bound the image by its resource when it is one; otherwise its own header is all we have.
   std::size_t available = EmbeddedBytesFrom(image);
   if (available == 0 && std::memcmp(image, "RIFF", 4) == 0) {
-    available = 8 + (image[4] | image[5] << 8 | image[6] << 16 | std::size_t{image[7]} << 24);
+    available = 8 + std::size_t{ReadU32(image + 4)};
   }
   return Play(image, available);
 }

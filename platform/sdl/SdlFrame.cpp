@@ -7,8 +7,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 
-#include <cstring>
-
 namespace sdl {
 
 namespace {
@@ -68,7 +66,6 @@ int IgnoreSendEventToGoneWindow(Display* display, XErrorEvent* error) {
 }  // namespace
 
 void IgnoreMessagesToGoneWindows() {
-  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) return;
   XErrorHandler previous = XSetErrorHandler(IgnoreSendEventToGoneWindow);
   if (previous != IgnoreSendEventToGoneWindow) previousErrorHandler = previous;
 }

@@ -12,7 +12,9 @@ struct FrameExtents {
 // SDL wakes its event loop by sending our window a message over a second X connection; one
 // sent as the window closes can reach the server after the window is gone. Xlib's default
 // answer to that error is to end the program, so such errors are ignored; any other error
-// still goes to the handler that was there before. Call once after SDL_Init.
+// still goes to the handler that was there before. Call once before SDL_Init: SDL chains to the
+// handler it finds and puts it back when it quits, as it closes its connections, which is when
+// such an error is read.
 void IgnoreMessagesToGoneWindows();
 
 // Asks the window manager for only the frame buttons the window has: a fixed frame loses the

@@ -119,6 +119,7 @@ void StartUp() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // The first click on a window that has no focus yet is still a click on a tile.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  sdl::IgnoreMessagesToGoneWindows();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) throw vcl::Exception(ErrorText("Cannot open a display"));
   // Without a display SDL may fall back to a driver nobody can see; unless asked for by name,
   // that is no window at all.
@@ -126,7 +127,6 @@ void StartUp() {
     SDL_Quit();
     throw vcl::Exception(u"Cannot open a display: no X11 or Wayland display is available");
   }
-  sdl::IgnoreMessagesToGoneWindows();
   if (TTF_Init() != 0) throw vcl::Exception(ErrorText("Cannot start the font renderer"));
   state.paintEvent = SDL_RegisterEvents(1);
   state.arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);

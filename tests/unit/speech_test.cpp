@@ -26,20 +26,23 @@ TEST(GreetingTest, EachHourHasItsGreeting) {
 }
 
 TEST(GreetingTest, TheHourIsTheLocalOne) {
-  // 12:30 universal time is 02:30 in Vladivostok (UTC+10) and 00:30 next day in Kiritimati (UTC+14).
+  // Zones written the POSIX way: the offset counts westwards, so "<+10>-10" is ten hours ahead.
+  struct Zone {
+    const char* tz;
+    int hoursAhead;
+  };
   const char* saved = std::getenv("TZ");
   const std::string previous = saved ? saved : "";
   const std::time_t now = std::time(nullptr);
   std::tm universal{};
   gmtime_r(&now, &universal);
-  for (const char* zone : {"UTC0", "<+10>-10", "<-05>5"}) {
-    setenv("TZ", zone, 1);
+  for (const Zone zone : {Zone{"UTC0", 0}, Zone{"<+10>-10", 10}, Zone{"<-05>5", -5}}) {
+    setenv("TZ", zone.tz, 1);
     tzset();
-    const int offset = std::string(zone) == "UTC0" ? 0 : std::string(zone) == "<+10>-10" ? 10 : -5;
-    const int expected = ((universal.tm_hour + offset) % 24 + 24) % 24;
-    // The minute may turn over between the two readings; compare hours a minute apart at worst.
+    const int expected = ((universal.tm_hour + zone.hoursAhead) % 24 + 24) % 24;
+    // The hour may turn over between the two readings; allow the next one.
     const int hour = LocalHour();
-    EXPECT_TRUE(hour == expected || hour == (expected + 1) % 24) << zone;
+    EXPECT_TRUE(hour == expected || hour == (expected + 1) % 24) << zone.tz;
   }
   if (saved)
     setenv("TZ", previous.c_str(), 1);

@@ -15,7 +15,7 @@ const TFormDefinition Form1Definition = {
     .ClientHeight = 292,
     .Color = clNavy,
     .DoubleBuffered = true,
-    .Font = {.Charset = TFontCharset::ANSI_CHARSET,
+    .Font = {.Charset = TFontCharset::Ansi,
              .Color = clWindowText,
              .Height = -13,
              .Name = u"Arial",

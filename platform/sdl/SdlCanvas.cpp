@@ -72,7 +72,7 @@ SDL_Surface* TextCache::Get(const vcl::String& text, const vcl::TFont& font, Fon
 
   TTF_Font* ttf = fonts.Get(font);
   if (!ttf) return nullptr;
-  const SDL_Color sdlColor{vcl::GetRValue(color), vcl::GetGValue(color), vcl::GetBValue(color), 255};
+  const SDL_Color sdlColor{vcl::RedOf(color), vcl::GreenOf(color), vcl::BlueOf(color), 255};
   SDL_Surface* rendered =
       TTF_RenderUNICODE_Blended(ttf, reinterpret_cast<const Uint16*>(text.c_str()), sdlColor);
   if (rendered) surfaces_[key] = rendered;
@@ -83,7 +83,7 @@ void SurfaceCanvas::FillRect(int left, int top, int width, int height, vcl::TCol
   const SDL_Rect rect{left, top, width, height};
   SDL_FillRect(
       surface_, &rect,
-      SDL_MapRGB(surface_->format, vcl::GetRValue(color), vcl::GetGValue(color), vcl::GetBValue(color)));
+      SDL_MapRGB(surface_->format, vcl::RedOf(color), vcl::GreenOf(color), vcl::BlueOf(color)));
 }
 
 void SurfaceCanvas::TextCentered(int left, int top, int width, int height, const vcl::String& text,

@@ -6,43 +6,9 @@
 
 #include "../backend.h"
 #include "Controls.h"
+#include "FormDefinition.h"
 
 namespace vcl {
-
-enum class TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
-enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
-using TBorderIcons = unsigned;
-enum class TPosition { poDesigned, poDesktopCenter, poScreenCenter };
-enum class TBiDiMode { bdLeftToRight, bdRightToLeft };
-
-struct TFontDefinition {
-  TFontCharset Charset = TFontCharset::DEFAULT_CHARSET;
-  TColor Color = clWindowText;
-  int Height = -11;
-  String Name = u"Tahoma";
-  TFontStyles Style = 0;
-};
-
-// A form's designed properties, applied by the form's constructor.
-struct TFormDefinition {
-  int Left = 0, Top = 0;
-  bool AlignWithMargins = false;
-  bool ParentCustomHint = true;
-  TBiDiMode BiDiMode = TBiDiMode::bdLeftToRight;
-  bool ParentBiDiMode = true;
-  TBorderIcons BorderIcons = biSystemMenu | biMinimize | biMaximize;
-  TBorderStyle BorderStyle = TBorderStyle::bsSizeable;
-  String Caption;
-  int ClientWidth = 0, ClientHeight = 0;
-  TColor Color = clBtnFace;
-  bool DoubleBuffered = false;
-  TFontDefinition Font;
-  bool OldCreateOrder = false;
-  TPosition Position = TPosition::poDesigned;
-  bool Visible = false;
-  int PixelsPerInch = 96;
-  int TextHeight = 13;
-};
 
 class TForm : public TWinControl, private backend::WindowOwner {
  public:

@@ -23,16 +23,17 @@ constexpr TColor clBtnHighlight = clSystemColor | 20;
 
 // Resolves a system colour to the classic Windows value; plain colours pass through.
 TColor ColorToRGB(TColor color);
-constexpr std::uint8_t GetRValue(TColor c) { return c & 0xFF; }
-constexpr std::uint8_t GetGValue(TColor c) { return (c >> 8) & 0xFF; }
-constexpr std::uint8_t GetBValue(TColor c) { return (c >> 16) & 0xFF; }
+constexpr std::uint8_t RedOf(TColor c) { return c & 0xFF; }
+constexpr std::uint8_t GreenOf(TColor c) { return (c >> 8) & 0xFF; }
+constexpr std::uint8_t BlueOf(TColor c) { return (c >> 16) & 0xFF; }
 
 enum class TCursor { crDefault, crHandPoint };
 
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = unsigned;
 
-enum class TFontCharset { DEFAULT_CHARSET, ANSI_CHARSET };
+// Named apart from the Windows macros of the same meaning, so both can be in scope.
+enum class TFontCharset { Default, Ansi };
 
 // A font as the layer stores it: Height in pixels (negative: character height without leading),
 // Size in points at PixelsPerInch. Setting one sets the other.
@@ -66,7 +67,7 @@ class TFont {
   TColor color_ = clWindowText;
   int height_ = -11;
   TFontStyles style_ = 0;
-  TFontCharset charset_ = TFontCharset::DEFAULT_CHARSET;
+  TFontCharset charset_ = TFontCharset::Default;
 };
 
 }  // namespace vcl

@@ -60,7 +60,7 @@ TEST(OwnershipTest, OwnerDestroysWhatItOwnsAndFreedControlsLeaveTheirParent) {
 
 TEST(ParentFontTest, AChildTakesItsParentsFontUntilItChangesItsOwn) {
   TFormDefinition definition;
-  definition.Font = {.Charset = TFontCharset::ANSI_CHARSET,
+  definition.Font = {.Charset = TFontCharset::Ansi,
                      .Color = clWindowText,
                      .Height = -13,
                      .Name = u"Arial",

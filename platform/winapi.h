@@ -3,6 +3,8 @@
 #pragma once
 
 #ifdef _WIN32
+// <windows.h> first, in a block of its own: the other headers need its types, and a formatter
+// sorting one block would put them before it.
 #include <mmsystem.h>
 #include <shellapi.h>
 #include <windows.h>
@@ -14,6 +16,7 @@ using BOOL = int;
 using INT = int;
 using UINT = unsigned int;
 using DWORD = std::uint32_t;
+using LPSTR = char*;
 using LPCSTR = const char*;
 using LPCWSTR = const wchar_t*;
 using LPVOID = void*;
@@ -25,10 +28,19 @@ using HMODULE = HINSTANCE;
 struct HRSRC__;
 using HRSRC = HRSRC__*;
 
+#define WINAPI
+
 constexpr UINT SND_ASYNC = 0x0001;
 constexpr UINT SND_MEMORY = 0x0004;
 constexpr DWORD SND_RESOURCE = 0x00040004;
 constexpr INT SW_SHOWNORMAL = 1;
+
+// A resource type or name can also be a small number, such as the standard type of raw data.
+#define MAKEINTRESOURCEW(id) (reinterpret_cast<LPCWSTR>(static_cast<std::uintptr_t>(id)))
+#define RT_RCDATA MAKEINTRESOURCEW(10)
+
+// The program's entry point, called by main() with this executable's module.
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
 
 // Resources built into this executable; a null module is the executable itself.
 HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type);

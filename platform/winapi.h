@@ -3,11 +3,12 @@
 #pragma once
 
 #ifdef _WIN32
-// <windows.h> first, in a block of its own: the other headers need its types, and a formatter
-// sorting one block would put them before it.
+// <windows.h> first: the other headers need its types, and sorted they would come before it.
+// clang-format off
+#include <windows.h>
 #include <mmsystem.h>
 #include <shellapi.h>
-#include <windows.h>
+// clang-format on
 #else
 #include <cstddef>
 #include <cstdint>

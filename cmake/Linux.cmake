@@ -9,11 +9,12 @@ pkg_check_modules(SDL2_ttf REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(Fontconfig REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 
-# POSIX stand-ins for the Windows resource calls, over the resources built in, and the reader
-# of the recordings they hold.
+# POSIX stand-ins for the Windows resource calls, over the resources built in, the reader of the
+# recordings they hold, and the stored forms found through them.
 add_library(tallyo_resources OBJECT
   platform/posix/Resources.cpp
-  platform/posix/RiffWave.cpp)
+  platform/posix/RiffWave.cpp
+  platform/FormResource.cpp)
 target_include_directories(tallyo_resources PUBLIC platform platform/posix)
 target_link_libraries(tallyo_resources PUBLIC tallyo_warnings)
 tallyo_embed_resources(tallyo_resources RESOURCES ${TALLYO_RESOURCES})

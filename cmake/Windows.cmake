@@ -9,13 +9,13 @@ add_library(tallyo_win32 OBJECT
   platform/win32/Win32WindowProc.cpp
   platform/win32/Win32Canvas.cpp
   platform/win32/Win32Frame.cpp
-  platform/win32/Win32ErrorBox.cpp)
+  platform/win32/Win32ErrorBox.cpp
+  platform/FormResource.cpp)
 target_include_directories(tallyo_win32 PUBLIC platform)
 target_link_libraries(tallyo_win32 PUBLIC tallyo_warnings)
 # Unicode window calls throughout; no min/max macros to trip std::min and std::max.
 target_compile_definitions(tallyo_win32 PUBLIC UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
 target_compile_definitions(tallyo_program PUBLIC UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
-target_compile_definitions(tallyo_vcl PUBLIC UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
 
 add_executable(tallyo47 WIN32 app/Tallyo47.cpp)
 set_target_properties(tallyo47 PROPERTIES OUTPUT_NAME Tallyo_47)

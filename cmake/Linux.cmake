@@ -42,14 +42,14 @@ target_link_libraries(tallyo47 PRIVATE tallyo_program tallyo_vcl tallyo_resource
 
 include(GNUInstallDirs)
 install(TARGETS tallyo47 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES resources/tallyo47.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES resources/tallyo47.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
+include(cmake/Install.cmake)
 
 option(TALLYO_WINDOWS_TWINS "Also cross-build the Windows executable: the i686 release and its x86_64 twin"
        ${TALLYO_TESTS})
 if(TALLYO_WINDOWS_TWINS)
   include(cmake/WindowsTwins.cmake)
 endif()
+include(cmake/Package.cmake)
 
 if(TALLYO_TESTS)
   enable_testing()

@@ -1,0 +1,52 @@
+# The packages tools/dist writes: the Debian package of the Linux install (CPack, dependencies
+# computed from the binary) and, when the Windows release is built, a zip of it with its README
+# and the recordings' licence notices. Expects cmake/Install.cmake's settings.
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tallyo47)
+set(CPACK_PACKAGE_VENDOR "Tallyo_47 developers")
+set(CPACK_PACKAGE_CONTACT "${TALLYO_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "numbers spoken aloud in Russian, one click each")
+# Lines as the control file shows them, short enough for package managers' windows.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Tallyo_47 speaks numbers aloud, in Russian. Its one window holds a board of"
+  "113 tiles: the numbers 0 to 100, 1000 and 1000000, the ordinals one to nine"
+  "and a tile that opens the home page. Click a number and hear it; when the"
+  "window opens, the program greets you by the hour of the day."
+  "The recordings are built into the program.")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${TALLYO_HOME_PAGE}")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The board is drawn in Arial, which fontconfig finds as Liberation Sans; no library names it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)
+
+if(NOT TALLYO_WINDOWS_I686_EXE)
+  return()
+endif()
+set(TALLYO_WINDOWS_ZIP ${CMAKE_BINARY_DIR}/packages/Tallyo_47-${PROJECT_VERSION}-windows-i686.zip)
+set(zip_root Tallyo_47-${PROJECT_VERSION})
+set(stage ${CMAKE_BINARY_DIR}/packaging/windows)
+set(notices ${PROJECT_SOURCE_DIR}/resources/recordings/LICENSES)
+
+# Text files with Windows line ends, named so that a double click opens them.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/windows-readme.txt.in ${stage}/${zip_root}/README.txt
+               @ONLY NEWLINE_STYLE CRLF)
+foreach(notice README festival.copyright festvox-ru.copyright)
+  string(REPLACE ".copyright" "" name ${notice})
+  configure_file(${notices}/${notice} ${stage}/${zip_root}/LICENSES/${name}.txt @ONLY NEWLINE_STYLE CRLF)
+endforeach()
+
+add_custom_command(OUTPUT ${TALLYO_WINDOWS_ZIP}
+  COMMAND ${CMAKE_COMMAND} -E copy ${TALLYO_WINDOWS_I686_EXE} ${stage}/${zip_root}/Tallyo_47.exe
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packages
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${TALLYO_WINDOWS_ZIP}
+  COMMAND ${CMAKE_COMMAND} -E tar cf ${TALLYO_WINDOWS_ZIP} --format=zip --mtime=2026-12-16 ${zip_root}
+  WORKING_DIRECTORY ${stage}
+  DEPENDS tallyo47_windows_i686 ${TALLYO_WINDOWS_I686_EXE} ${stage}/${zip_root}/README.txt
+  COMMENT "Zipping the Windows program")
+add_custom_target(tallyo47_windows_zip ALL DEPENDS ${TALLYO_WINDOWS_ZIP})

@@ -1,0 +1,98 @@
+#!/usr/bin/python3
+"""The Debian package as a user's machine sees it: unpacked with dpkg-deb -x into ROOT (which the
+window test then starts the program from), its files, and the control fields CPack wrote, with the
+dependencies computed from the binary.
+
+    check_deb.py PACKAGE_DIR ROOT VERSION
+"""
+import glob
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+APP_ID = "org.tallyo47.Tallyo47"
+FILES = {
+    "usr/bin/tallyo47",
+    f"usr/share/applications/{APP_ID}.desktop",
+    f"usr/share/metainfo/{APP_ID}.metainfo.xml",
+    f"usr/share/icons/hicolor/32x32/apps/{APP_ID}.png",
+    f"usr/share/icons/hicolor/128x128/apps/{APP_ID}.png",
+    f"usr/share/icons/hicolor/256x256/apps/{APP_ID}.png",
+    f"usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg",
+    "usr/share/tallyo47/screenshots/board.png",
+    "usr/share/man/man1/tallyo47.1.gz",
+    "usr/share/doc/tallyo47/copyright",
+    "usr/share/doc/tallyo47/changelog.gz",
+}
+# What the binary links (found by dpkg-shlibdeps, each with the version its symbols need), and the
+# font the board is drawn in.
+LIBRARY_PACKAGES = {"libc6", "libgcc-s1", "libstdc++6", "libsdl2-2.0-0", "libsdl2-ttf-2.0-0", "libfontconfig1", "libx11-6"}
+DEPENDS = LIBRARY_PACKAGES | {"fonts-liberation"}
+VERSIONED = {"libc6", "libstdc++6", "libsdl2-2.0-0", "libsdl2-ttf-2.0-0"}
+
+
+class Checks:
+    def __init__(self):
+        self.failed = 0
+
+    def expect(self, ok, what):
+        print(("ok   " if ok else "FAIL ") + what)
+        self.failed += not ok
+
+
+def field(deb, name):
+    return subprocess.run(["dpkg-deb", "-f", deb, name], capture_output=True, text=True, check=True).stdout.strip()
+
+
+def depends(text):
+    """{package: version constraint or ""} from a Depends field without alternatives."""
+    out = {}
+    for item in filter(None, (part.strip() for part in text.split(","))):
+        m = re.fullmatch(r"([a-z0-9.+-]+)(?: \(([<>=]+ [^)]+)\))?", item)
+        out[m.group(1) if m else item] = (m.group(2) or "") if m else "unparsed"
+    return out
+
+
+def check_control(checks, deb, version):
+    checks.expect(field(deb, "Package") == "tallyo47", "Package: tallyo47")
+    checks.expect(field(deb, "Version") == version, f"Version: {field(deb, 'Version')}")
+    checks.expect(field(deb, "Section") == "education", f"Section: {field(deb, 'Section')}")
+    checks.expect(re.fullmatch(r"[^<>]+ <[^@\s]+@[^>\s]+>", field(deb, "Maintainer")) is not None,
+                  f"Maintainer: {field(deb, 'Maintainer')}")
+    summary, *extended = field(deb, "Description").splitlines()
+    checks.expect(bool(summary) and len(summary) <= 80 and extended, f"Description: {summary} (+{len(extended)} lines)")
+    checks.expect(all(len(line) <= 80 for line in extended), "extended description lines fit 80 columns")
+    found = depends(field(deb, "Depends"))
+    print("     Depends: " + field(deb, "Depends"))
+    checks.expect(set(found) == DEPENDS, f"depends on exactly {sorted(DEPENDS)}; differs by {sorted(set(found) ^ DEPENDS)}")
+    unversioned = sorted(p for p in VERSIONED if not found.get(p, "").startswith(">= "))
+    checks.expect(not unversioned, f"library dependencies carry the versions their symbols need; missing: {unversioned}")
+
+
+def check_files(checks, deb, root):
+    shutil.rmtree(root, ignore_errors=True)
+    subprocess.run(["dpkg-deb", "-x", deb, root], check=True)
+    files = {os.path.relpath(os.path.join(d, f), root) for d, _, fs in os.walk(root) for f in fs}
+    checks.expect(files == FILES, f"{len(files)} files; unexpected {sorted(files - FILES)}, missing {sorted(FILES - files)}")
+    program = os.path.join(root, "usr/bin/tallyo47")
+    described = subprocess.run(["file", "-b", program], capture_output=True, text=True).stdout
+    checks.expect("ELF" in described and ", stripped" in described, "the program is a stripped ELF: " + described.strip())
+
+
+def main(argv):
+    package_dir, root, version = argv[1:]
+    debs = glob.glob(os.path.join(package_dir, f"tallyo47_{version}_*.deb"))
+    if len(debs) != 1:
+        print(f"FAIL expected one tallyo47_{version}_*.deb in {package_dir}, found {debs}")
+        return 1
+    checks = Checks()
+    check_control(checks, debs[0], version)
+    check_files(checks, debs[0], root)
+    print(f"{checks.failed} check(s) failed")
+    return 1 if checks.failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

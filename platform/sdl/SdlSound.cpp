@@ -2,7 +2,7 @@
 // recording at a time, the newest stopping the one in progress. Samples are read in place from
 // the recording's bytes and converted by SDL to the device's rate and format as they play.
 // An open device keeps a thread of SDL's awake even in silence, so after a long quiet spell
-// the device is closed, and opened again by the next sound.
+// the device and SDL's audio subsystem are closed, and opened again by the next sound.
 #include "SdlSound.h"
 
 #include <SDL.h>
@@ -103,6 +103,8 @@ bool OpenDevice() {
                                        SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   }
   if (!sound.device) {
+    // Silent from now on; the subsystem alone would keep a thread of its own awake.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     sound.unavailable = true;
     return false;
   }
@@ -165,6 +167,9 @@ void CloseDevice() {
   if (sound.playing.stream) SDL_FreeAudioStream(sound.playing.stream);
   sound.playing = SdlClip{};
   sound.device = 0;
+  // Some drivers keep a thread awake while the subsystem is up (ALSA watches for devices being
+  // plugged in), so the subsystem goes with the device and comes back with the next sound.
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "SdlCanvas.h"
+#include "SdlDisplayLoss.h"
 #include "SdlFrame.h"
 #include "SdlIcon.h"
 #include "SdlSound.h"
@@ -120,6 +121,7 @@ void StartUp() {
   // The first click on a window that has no focus yet is still a click on a tile.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   sdl::IgnoreMessagesToGoneWindows();
+  sdl::EndQuietlyWhenTheDisplayIsLost();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) throw vcl::Exception(ErrorText("Cannot open a display"));
   // Without a display SDL may fall back to a driver nobody can see; unless asked for by name,
   // that is no window at all.

@@ -455,6 +455,12 @@ XServer::~XServer() {
   xvfb_.reset();
 }
 
+void XServer::kill_server() {
+  kill(xvfb_->pid(), SIGKILL);
+  if (xvfb_->wait(Ms(5000)).kind == ExitStatus::Kind::TimedOut)
+    throw std::runtime_error("Xvfb outlived SIGKILL");
+}
+
 void XServer::move_pointer(int root_x, int root_y) {
   XTestFakeMotionEvent(dpy_, DefaultScreen(dpy_), root_x, root_y, CurrentTime);
   XSync(dpy_, False);

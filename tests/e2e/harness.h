@@ -138,6 +138,9 @@ class XServer {
   bool has_window_manager() const { return wm_ != nullptr; }
   void move_pointer(int root_x, int root_y);
   const std::filesystem::path& work_dir() const { return tmp_.path(); }
+  // Kills the X server at once, as a crash would, and waits until it has gone. From then on
+  // nothing here may use display(): Xlib ends a process that talks to a dead server.
+  void kill_server();
 
  private:
   void start_window_manager();

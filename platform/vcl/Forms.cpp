@@ -121,16 +121,35 @@ void TForm::ControlRemoved(TControl* control) {
 static TApplication theApplication;
 TApplication* Application = &theApplication;
 
-void TApplication::Initialize() { backend::StartUp(); }
+TApplication::~TApplication() {
+  Finish();
+  if (Application == this) Application = nullptr;
+}
+
+void TApplication::Initialize() {
+  backend::StartUp();
+  started_ = true;
+}
 
 void TApplication::Run() {
-  if (mainForm_ && mainForm_->Visible()) {
-    mainForm_->Show();
-    backend::RunMessageLoop();
+  try {
+    if (mainForm_ && mainForm_->Visible()) {
+      mainForm_->Show();
+      backend::RunMessageLoop();
+    }
+  } catch (...) {
+    Finish();
+    throw;
   }
+  Finish();
+}
+
+// The forms go first, while the application and the backend they use are still whole.
+void TApplication::Finish() {
   DestroyComponents();
   mainForm_ = nullptr;
-  backend::ShutDown();
+  if (started_) backend::ShutDown();
+  started_ = false;
 }
 
 void TApplication::Terminate() { backend::QuitMessageLoop(); }

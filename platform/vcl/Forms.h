@@ -56,9 +56,14 @@ class TForm : public TWinControl, private backend::WindowOwner {
   TShiftState buttonsDown_ = 0;
 };
 
+// The application owns the forms. Their lifetimes end inside its own, in an order it decides:
+// Run destroys every form and then lets the operating system go, whether the message loop ends
+// or throws; the destructor does the same for whatever is left, before the application itself
+// is torn down, and clears Application.
 class TApplication : public TComponent {
  public:
   TApplication() : TComponent(nullptr) {}
+  ~TApplication() override;
 
   void Initialize();
   bool MainFormOnTaskBar = false;
@@ -89,7 +94,10 @@ class TApplication : public TComponent {
   void ShowException(const Exception* error) const;
 
  private:
+  void Finish();
+
   TForm* mainForm_ = nullptr;
+  bool started_ = false;  // Initialize has started the backend
 };
 
 extern TApplication* Application;

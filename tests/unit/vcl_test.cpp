@@ -77,6 +77,33 @@ TEST(ParentFontTest, AChildTakesItsParentsFontUntilItChangesItsOwn) {
   EXPECT_EQ(panel->Font().Style(), TFontStyles{fsBold});
 }
 
+// A form that notes, as it is destroyed, what its owner and the global application are then.
+struct LifetimeProbe : TForm {
+  explicit LifetimeProbe(TComponent* owner) : TForm(owner, TFormDefinition{}) {}
+  ~LifetimeProbe() override {
+    ownerWasAnApplication = dynamic_cast<TApplication*>(Owner()) != nullptr;
+    applicationAtDestruction = Application;
+  }
+  static inline bool ownerWasAnApplication = false;
+  static inline TApplication* applicationAtDestruction = nullptr;
+};
+
+TEST(ApplicationTest, DestroysItsFormsWhileWholeAndThenForgetsItself) {
+  TApplication* const global = Application;
+  {
+    TApplication application;
+    Application = &application;
+    LifetimeProbe* form = nullptr;
+    application.CreateForm(form);
+    ASSERT_EQ(application.MainForm(), form);
+  }
+  // Destroyed from the application's own destructor, not after it as a mere component.
+  EXPECT_TRUE(LifetimeProbe::ownerWasAnApplication);
+  EXPECT_NE(LifetimeProbe::applicationAtDestruction, nullptr);
+  EXPECT_EQ(Application, nullptr);
+  Application = global;
+}
+
 // Two panels side by side, each logging what reaches it.
 class RoutingTest : public ::testing::Test, public TObject {
  protected:

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "harness.h"
+#include "target.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ TEST(Terminated, SigtermEndsTheProgramWithCodeZero) {
 }
 
 TEST(NoDisplay, SaysSoOnStderrAndExitsWithOne) {
+  if (e2e::under_wine())
+    GTEST_SKIP() << "a missing display is the Linux backend's case; Wine reports it itself";
   e2e::RunResult r = e2e::run_program(
       e2e::program_path(), {},
       {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}});

@@ -168,6 +168,9 @@ class App {
   // WM), painted (sampled pixels no longer black) and has stopped changing.
   // Throws on timeout, with the program's stderr in the message.
   void wait_for_window(Ms timeout = Ms(15000));
+  // Only the first part of that: mapped and framed, whatever its pixels (which cannot be read
+  // where the window lies off the screen).
+  void wait_for_frame(Ms timeout = Ms(15000));
 
   XWindow window() const { return win_; }
   pid_t pid() const { return proc_->pid(); }

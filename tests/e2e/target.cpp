@@ -1,6 +1,7 @@
 #include "target.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 namespace e2e {
@@ -23,6 +24,13 @@ EnvChanges wine_env() {
           {"WINEDLLOVERRIDES", "mscoree=;mshtml=;winemenubuilder.exe=d"}};
 }
 
+// Debian keeps the 64-bit loader out of PATH.
+std::string wine_loader() {
+  if (const char* v = std::getenv("E2E_WINE64"); v && *v) return v;
+  const char* debian = "/usr/lib/wine/wine64";
+  return std::filesystem::exists(debian) ? debian : "wine64";
+}
+
 }  // namespace
 
 bool runs_under_wine(const std::string& program) { return program.rfind(kWineScheme, 0) == 0; }
@@ -31,7 +39,7 @@ Launch launch_command(const std::string& program, const std::vector<std::string>
   if (program.empty()) throw std::runtime_error("no program to test: pass its path as the first argument");
   Launch l;
   if (runs_under_wine(program)) {
-    l.argv = {env_or("E2E_WINE64", "/usr/lib/wine/wine64"), program.substr(std::string(kWineScheme).size())};
+    l.argv = {wine_loader(), program.substr(std::string(kWineScheme).size())};
     l.env = wine_env();
   } else {
     l.argv = {program};

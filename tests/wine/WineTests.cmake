@@ -20,9 +20,13 @@ set_tests_properties(wine.prefix-up PROPERTIES FIXTURES_SETUP wine_prefix TIMEOU
 set_tests_properties(wine.prefix-down PROPERTIES FIXTURES_CLEANUP wine_prefix TIMEOUT 60)
 set_tests_properties(wine.prefix-up wine.prefix-down PROPERTIES
   ENVIRONMENT "WINE_DIR=${tallyo_wine_dir}"
-  LABELS "e2e;wine")
+  LABELS wine)
 
 # tallyo47_wine_test(<target>): the tests of an end-to-end binary, run against the twin.
+# They take turns (RESOURCE_LOCK), while Linux tests may run beside them: every program Wine
+# starts joins the one default Windows desktop of the wineserver, which holds one cursor and
+# one button state for all of them, so two tests at once would move each other's pointer.
+# (One value per property: gtest_discover_tests splits lists. The harness finds wine64 itself.)
 function(tallyo47_wine_test name)
   if(TARGET tallyo47_windows_x86_64)
     add_dependencies(${name} tallyo47_windows_x86_64)
@@ -33,7 +37,8 @@ function(tallyo47_wine_test name)
     DISCOVERY_MODE POST_BUILD
     PROPERTIES
       TIMEOUT 90
-      ENVIRONMENT "WINEPREFIX=${TALLYO_WINE_PREFIX};E2E_WINE64=${TALLYO_WINE64}"
+      ENVIRONMENT "WINEPREFIX=${TALLYO_WINE_PREFIX}"
       FIXTURES_REQUIRED wine_prefix
-      LABELS "e2e;wine")
+      RESOURCE_LOCK wine_desktop
+      LABELS wine)
 endfunction()

@@ -28,6 +28,7 @@ INSTANTIATE_TEST_SUITE_P(Lifecycle, Closing, testing::Values(true, false),
 
 // The session ending or `kill` asks the program to end as closing the window does.
 TEST(Terminated, SigtermEndsTheProgramWithCodeZero) {
+  if (e2e::under_wine()) GTEST_SKIP() << "a signal reaches Wine, not the Windows program";
   e2e::XServer server;
   e2e::App app(server);
   app.wait_for_window();

@@ -50,10 +50,15 @@ WRAP(int, SDL_InitSubSystem, (uint32_t flags), (flags))
 WRAP(uint32_t, SDL_OpenAudioDevice, (const char* d, int c, const SDL_AudioSpec* w, SDL_AudioSpec* o, int a),
      (d, c, w, o, a))
 
-void SDL_ShowWindow(SDL_Window* w) {
-  static void (*real)(SDL_Window*);
-  if (!real) *(void**)&real = dlsym(RTLD_NEXT, "SDL_ShowWindow");
-  const int64_t begin = now_ns();
-  real(w);
-  note("SDL_ShowWindow", begin, now_ns());
-}
+#define WRAP_VOID(name, params, args)                    \
+  void name params {                                     \
+    static void(*real) params;                           \
+    if (!real) *(void**)&real = dlsym(RTLD_NEXT, #name); \
+    const int64_t begin = now_ns();                      \
+    real args;                                           \
+    note(#name, begin, now_ns());                        \
+  }
+
+WRAP_VOID(SDL_ShowWindow, (SDL_Window * w), (w))
+WRAP_VOID(SDL_SetWindowSize, (SDL_Window * w, int width, int height), (w, width, height))
+WRAP_VOID(SDL_SetWindowPosition, (SDL_Window * w, int x, int y), (w, x, y))

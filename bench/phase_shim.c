@@ -46,6 +46,9 @@ WRAP(int, TTF_Init, (void), ())
 WRAP(SDL_Window*, SDL_CreateWindow, (const char* t, int x, int y, int w, int h, uint32_t f),
      (t, x, y, w, h, f))
 WRAP(int, SDL_UpdateWindowSurface, (SDL_Window * w), (w))
+typedef struct SDL_Surface SDL_Surface;
+WRAP(SDL_Surface*, SDL_GetWindowSurface, (SDL_Window * w), (w))
+WRAP(int, SDL_GetWindowWMInfo, (SDL_Window * w, void* info), (w, info))
 WRAP(int, SDL_InitSubSystem, (uint32_t flags), (flags))
 WRAP(uint32_t, SDL_OpenAudioDevice, (const char* d, int c, const SDL_AudioSpec* w, SDL_AudioSpec* o, int a),
      (d, c, w, o, a))

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "SdlCanvas.h"
+#include "SdlDisplayLoss.h"
 #include "SdlFrame.h"
 #include "SdlIcon.h"
 #include "SdlSound.h"
@@ -46,6 +47,12 @@ bool IsInvisibleDriver(const char* driver) {
   return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
+// Where a frame of this length starts, centred on the display, but never before the start of
+// the work area: on a screen too small for it, the title bar and its buttons stay reachable.
+int CentredFrameStart(int displayStart, int displayLength, int workStart, int frameLength) {
+  return std::max(displayStart + (displayLength - frameLength) / 2, workStart);
+}
+
 // Fits the outer size to the frame the window manager drew, keeping the client big enough,
 // and centres the whole framed window on its display.
 void ApplyOuterSize(SdlMainWindow& main) {
@@ -53,12 +60,18 @@ void ApplyOuterSize(SdlMainWindow& main) {
   const int frameWidth = frame.left + frame.right, frameHeight = frame.top + frame.bottom;
   const int width = std::max(main.look.outerWidth - frameWidth, main.look.minClientWidth);
   const int height = std::max(main.look.outerHeight - frameHeight, main.look.minClientHeight);
-  SDL_SetWindowSize(main.window, width, height);
-  if (!main.look.centred) return;
-  SDL_Rect desktop;
-  if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(main.window), &desktop) != 0) return;
-  SDL_SetWindowPosition(main.window, desktop.x + (desktop.w - (width + frameWidth)) / 2 + frame.left,
-                        desktop.y + (desktop.h - (height + frameHeight)) / 2 + frame.top);
+  int left = 0, top = 0;
+  SDL_GetWindowPosition(main.window, &left, &top);
+  left -= frame.left;
+  top -= frame.top;
+  const int display = SDL_GetWindowDisplayIndex(main.window);
+  SDL_Rect desktop, work;
+  if (main.look.centred && SDL_GetDisplayBounds(display, &desktop) == 0) {
+    if (SDL_GetDisplayUsableBounds(display, &work) != 0) work = desktop;
+    left = CentredFrameStart(desktop.x, desktop.w, work.x, width + frameWidth);
+    top = CentredFrameStart(desktop.y, desktop.h, work.y, height + frameHeight);
+  }
+  sdl::PlaceWindow(main.window, left, top, width, height, frame);
 }
 
 void Paint(SdlMainWindow& main) {
@@ -142,6 +155,7 @@ void StartUp() {
   // the desktop not to is a round trip on the session bus.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   sdl::IgnoreMessagesToGoneWindows();
+  sdl::EndQuietlyWhenTheDisplayIsLost();
   if (InitVideoWithoutComposeTable() != 0) throw Error("Cannot open a display");
   // Without a display SDL may fall back to a driver nobody can see; unless asked for by name,
   // that is no window at all.

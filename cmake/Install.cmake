@@ -34,10 +34,13 @@ configure_file(${resources}/${TALLYO_APP_ID}.metainfo.xml.in ${made}/${TALLYO_AP
 install(FILES ${made}/${TALLYO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${resources}/screenshots/board.png DESTINATION ${CMAKE_INSTALL_DATADIR}/tallyo47/screenshots)
 
-# The copyright file: the program's licence, then the recordings' notices in full.
+# The copyright file: the program's licence, then the notices of the recordings and of the
+# captions' font built in, in full.
 file(READ ${resources}/recordings/LICENSES/README TALLYO_RECORDINGS_NOTE)
 file(READ ${resources}/recordings/LICENSES/festival.copyright TALLYO_FESTIVAL_NOTICE)
 file(READ ${resources}/recordings/LICENSES/festvox-ru.copyright TALLYO_FESTVOX_RU_NOTICE)
+file(READ ${resources}/fonts/LICENSES/README TALLYO_FONT_NOTE)
+file(READ ${resources}/fonts/LICENSES/liberation-fonts.copyright TALLYO_FONT_NOTICE)
 configure_file(${packaging}/copyright.in ${made}/copyright @ONLY)
 configure_file(${packaging}/changelog.in ${made}/changelog @ONLY)
 install(FILES ${made}/copyright DESTINATION ${docdir})

@@ -26,10 +26,9 @@ FILES = {
     "usr/share/doc/tallyo47/copyright",
     "usr/share/doc/tallyo47/changelog.gz",
 }
-# What the binary links (found by dpkg-shlibdeps, each with the version its symbols need), and the
-# font the board is drawn in.
-LIBRARY_PACKAGES = {"libc6", "libgcc-s1", "libstdc++6", "libsdl2-2.0-0", "libsdl2-ttf-2.0-0", "libfontconfig1", "libx11-6"}
-DEPENDS = LIBRARY_PACKAGES | {"fonts-liberation"}
+# What the binary links, found by dpkg-shlibdeps, each with the version its symbols need; nothing
+# else, as the captions' font is built in.
+DEPENDS = {"libc6", "libgcc-s1", "libstdc++6", "libsdl2-2.0-0", "libsdl2-ttf-2.0-0", "libfontconfig1", "libx11-6"}
 VERSIONED = {"libc6", "libstdc++6", "libsdl2-2.0-0", "libsdl2-ttf-2.0-0"}
 
 

@@ -67,7 +67,7 @@ def check_metainfo(checks, path, root, version):
     releases = [r.get("version") for r in component.iter("release")]
     checks.expect(version in releases, f"a release entry for {version}: {releases}")
     licence = component.findtext("project_license") or ""
-    checks.expect("Festival" in licence, f"the recordings' licence is named: {licence}")
+    checks.expect("Festival" in licence and "OFL-1.1" in licence, f"the recordings' and the font's licences are named: {licence}")
     checks.expect(component.find("content_rating") is not None, "has a content rating")
     images = list(component.iter("image"))
     checks.expect(len(images) == 1, f"one screenshot image: {len(images)}")

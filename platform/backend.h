@@ -1,22 +1,39 @@
 // The whole contract between the form layer and an operating system: one window, a canvas to
 // paint it, raw mouse input, a cursor, an error box and the message loop. Each backend
-// (platform/sdl, platform/headless, ...) implements these functions; CMake links exactly one.
+// (platform/sdl, platform/win32, platform/headless) implements these functions; CMake links
+// exactly one. The types here are plain ones of its own, so a backend never sees the form layer.
 #pragma once
 
-#include "vcl/Events.h"
-#include "vcl/Graphics.h"
+#include <cstdint>
+#include <stdexcept>
+#include <string>
 
 namespace backend {
 
-using vcl::String;
-using vcl::TColor;
+using Text = std::u16string;  // UTF-16, as window captions are on Windows
+using Rgb = std::uint32_t;    // 0x00BBGGRR, always a plain colour
+
+enum class MouseButton { Left, Right, Middle };
+enum class Cursor { Arrow, Hand };
+
+struct Font {
+  Text name;
+  int height = 0;  // pixels; negative: the character height without internal leading
+  bool bold = false;
+  Rgb color = 0;
+};
+
+// A backend that cannot go on; what() says why, in UTF-8.
+class Failure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 class Canvas {
  public:
-  virtual void FillRect(int left, int top, int width, int height, TColor color) = 0;
+  virtual void FillRect(int left, int top, int width, int height, Rgb color) = 0;
   // Draws one line of text centred both ways in the rectangle, in the font's colour.
-  virtual void TextCentered(int left, int top, int width, int height, const String& text,
-                            const vcl::TFont& font) = 0;
+  virtual void TextCentered(int left, int top, int width, int height, const Text& text, const Font& font) = 0;
 
  protected:
   ~Canvas() = default;
@@ -27,8 +44,8 @@ class WindowOwner {
  public:
   virtual void Paint(Canvas& canvas) const = 0;
   virtual void PointerMoved(int x, int y) = 0;
-  virtual void ButtonPressed(vcl::TMouseButton button, int x, int y) = 0;
-  virtual void ButtonReleased(vcl::TMouseButton button, int x, int y) = 0;
+  virtual void ButtonPressed(MouseButton button, int x, int y) = 0;
+  virtual void ButtonReleased(MouseButton button, int x, int y) = 0;
   virtual void PointerLeft() = 0;
   virtual void CloseRequested() = 0;
 
@@ -37,29 +54,30 @@ class WindowOwner {
 };
 
 struct WindowLook {
-  String caption;
+  Text caption;
   int outerWidth = 0, outerHeight = 0;          // frame and title bar included
   int minClientWidth = 0, minClientHeight = 0;  // grow the window if its frame leaves less
   bool centred = false;                         // the whole window, frame included, centred on the desktop
   bool resizable = false;
   bool minimizeButton = true;
   bool maximizeButton = false;
+  bool onTaskBar = true;  // the window owns the program's taskbar button
 };
 
 using WindowHandle = void*;
 
-// Throws vcl::Exception when no display can be used.
+// Throws Failure when no display can be used.
 void StartUp();
 void ShutDown();
 WindowHandle CreateMainWindow(const WindowLook& look, WindowOwner& owner);
 void ShowWindow(WindowHandle window);
 void DestroyWindow(WindowHandle window);
 void Invalidate(WindowHandle window);
-void SetCursor(WindowHandle window, vcl::TCursor cursor);
+void SetCursor(WindowHandle window, Cursor cursor);
 // Delivers events to the window owners until QuitMessageLoop is called; sleeps while idle.
 void RunMessageLoop();
 void QuitMessageLoop();
 // Shows the message to the user, in a box where a display allows, always on standard error.
-void ShowErrorBox(const String& title, const String& message);
+void ShowErrorBox(const Text& title, const Text& message);
 
 }  // namespace backend

@@ -4,6 +4,7 @@
 
 #include "Recorder.h"
 #include "backend.h"
+#include "vcl/SysUtils.h"
 #include "winapi.h"
 
 namespace headless {
@@ -37,11 +38,11 @@ WindowHandle CreateMainWindow(const WindowLook&, WindowOwner&) { return &windowT
 void ShowWindow(WindowHandle) {}
 void DestroyWindow(WindowHandle) {}
 void Invalidate(WindowHandle) {}
-void SetCursor(WindowHandle, vcl::TCursor) {}
+void SetCursor(WindowHandle, Cursor) {}
 // No loop to run: tests call the form's input handlers themselves.
 void RunMessageLoop() {}
 void QuitMessageLoop() {}
-void ShowErrorBox(const String& title, const String& message) {
+void ShowErrorBox(const Text& title, const Text& message) {
   std::fprintf(stderr, "%s: %s\n", vcl::StringToUtf8(title).c_str(), vcl::StringToUtf8(message).c_str());
 }
 

@@ -3,6 +3,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include "SdlText.h"
+
 namespace sdl {
 
 namespace {
@@ -35,10 +37,14 @@ FontFile MatchFontFile(const std::string& family, bool bold) {
   return found;
 }
 
-int PixelHeight(const vcl::TFont& font) {
+int PixelHeight(const backend::Font& font) {
   // A negative height is the character height; TTF sizes at 72 dpi are exactly that in pixels.
-  return font.Height() < 0 ? -font.Height() : font.Height();
+  return font.height < 0 ? -font.height : font.height;
 }
+
+Uint8 Red(backend::Rgb c) { return c & 0xFF; }
+Uint8 Green(backend::Rgb c) { return (c >> 8) & 0xFF; }
+Uint8 Blue(backend::Rgb c) { return (c >> 16) & 0xFF; }
 
 }  // namespace
 
@@ -48,13 +54,13 @@ FontCache::~FontCache() {
   }
 }
 
-TTF_Font* FontCache::Get(const vcl::TFont& font) {
-  const bool bold = (font.Style() & vcl::fsBold) != 0;
-  const Key key{vcl::StringToUtf8(font.Name()), PixelHeight(font), bold};
+TTF_Font* FontCache::Get(const backend::Font& font) {
+  const bool bold = font.bold;
+  const Key key{font.name, PixelHeight(font), bold};
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
 
   TTF_Font* opened = nullptr;
-  const FontFile file = MatchFontFile(std::get<0>(key), bold);
+  const FontFile file = MatchFontFile(Utf8Of(font.name), bold);
   if (!file.path.empty()) opened = TTF_OpenFont(file.path.c_str(), std::get<1>(key));
   if (opened && bold && !file.bold) TTF_SetFontStyle(opened, TTF_STYLE_BOLD);
   fonts_[key] = opened;
@@ -65,29 +71,26 @@ TextCache::~TextCache() {
   for (auto& [key, surface] : surfaces_) SDL_FreeSurface(surface);
 }
 
-SDL_Surface* TextCache::Get(const vcl::String& text, const vcl::TFont& font, FontCache& fonts) {
-  const vcl::TColor color = vcl::ColorToRGB(font.Color());
-  const Key key{text, vcl::StringToUtf8(font.Name()), font.Height(), font.Style(), color};
+SDL_Surface* TextCache::Get(const backend::Text& text, const backend::Font& font, FontCache& fonts) {
+  const Key key{text, font.name, font.height, font.bold, font.color};
   if (auto it = surfaces_.find(key); it != surfaces_.end()) return it->second;
 
   TTF_Font* ttf = fonts.Get(font);
   if (!ttf) return nullptr;
-  const SDL_Color sdlColor{vcl::RedOf(color), vcl::GreenOf(color), vcl::BlueOf(color), 255};
+  const SDL_Color sdlColor{Red(font.color), Green(font.color), Blue(font.color), 255};
   SDL_Surface* rendered =
       TTF_RenderUNICODE_Blended(ttf, reinterpret_cast<const Uint16*>(text.c_str()), sdlColor);
   if (rendered) surfaces_[key] = rendered;
   return rendered;
 }
 
-void SurfaceCanvas::FillRect(int left, int top, int width, int height, vcl::TColor color) {
+void SurfaceCanvas::FillRect(int left, int top, int width, int height, backend::Rgb color) {
   const SDL_Rect rect{left, top, width, height};
-  SDL_FillRect(
-      surface_, &rect,
-      SDL_MapRGB(surface_->format, vcl::RedOf(color), vcl::GreenOf(color), vcl::BlueOf(color)));
+  SDL_FillRect(surface_, &rect, SDL_MapRGB(surface_->format, Red(color), Green(color), Blue(color)));
 }
 
-void SurfaceCanvas::TextCentered(int left, int top, int width, int height, const vcl::String& text,
-                                 const vcl::TFont& font) {
+void SurfaceCanvas::TextCentered(int left, int top, int width, int height, const backend::Text& text,
+                                 const backend::Font& font) {
   SDL_Surface* rendered = texts_.Get(text, font, fonts_);
   if (!rendered) return;
   const SDL_Rect clip{left, top, width, height};

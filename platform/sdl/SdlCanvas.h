@@ -21,10 +21,10 @@ class FontCache {
   ~FontCache();
 
   // Null when no usable font file is found; text is then left out, never an error.
-  TTF_Font* Get(const vcl::TFont& font);
+  TTF_Font* Get(const backend::Font& font);
 
  private:
-  using Key = std::tuple<std::string, int, bool>;  // family, pixel height, bold
+  using Key = std::tuple<backend::Text, int, bool>;  // family, pixel height, bold
   std::map<Key, TTF_Font*> fonts_;
 };
 
@@ -36,10 +36,10 @@ class TextCache {
   TextCache& operator=(const TextCache&) = delete;
   ~TextCache();
 
-  SDL_Surface* Get(const vcl::String& text, const vcl::TFont& font, FontCache& fonts);
+  SDL_Surface* Get(const backend::Text& text, const backend::Font& font, FontCache& fonts);
 
  private:
-  using Key = std::tuple<vcl::String, std::string, int, unsigned, vcl::TColor>;
+  using Key = std::tuple<backend::Text, backend::Text, int, bool, backend::Rgb>;
   std::map<Key, SDL_Surface*> surfaces_;
 };
 
@@ -48,9 +48,9 @@ class SurfaceCanvas final : public backend::Canvas {
   SurfaceCanvas(SDL_Surface* surface, FontCache& fonts, TextCache& texts)
       : surface_(surface), fonts_(fonts), texts_(texts) {}
 
-  void FillRect(int left, int top, int width, int height, vcl::TColor color) override;
-  void TextCentered(int left, int top, int width, int height, const vcl::String& text,
-                    const vcl::TFont& font) override;
+  void FillRect(int left, int top, int width, int height, backend::Rgb color) override;
+  void TextCentered(int left, int top, int width, int height, const backend::Text& text,
+                    const backend::Font& font) override;
 
  private:
   SDL_Surface* surface_;

@@ -4,14 +4,15 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "SdlText.h"
 #include "backend.h"
 
 namespace backend {
 
-void ShowErrorBox(const String& title, const String& message) {
+void ShowErrorBox(const Text& title, const Text& message) {
   // Before the program has named itself, say who is speaking.
-  const std::string title8 = title.empty() ? program_invocation_short_name : vcl::StringToUtf8(title);
-  const std::string message8 = vcl::StringToUtf8(message);
+  const std::string title8 = title.empty() ? program_invocation_short_name : sdl::Utf8Of(title);
+  const std::string message8 = sdl::Utf8Of(message);
   std::fprintf(stderr, "%s: %s\n", title8.c_str(), message8.c_str());
   std::fflush(stderr);
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title8.c_str(), message8.c_str(), nullptr);

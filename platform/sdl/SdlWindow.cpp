@@ -12,6 +12,7 @@
 #include "SdlFrame.h"
 #include "SdlIcon.h"
 #include "SdlSound.h"
+#include "SdlText.h"
 #include "backend.h"
 
 namespace {
@@ -35,8 +36,8 @@ struct SdlBackendState {
 
 SdlBackendState state;
 
-vcl::String ErrorText(const char* what) {
-  return vcl::Utf8ToString(std::string(what) + ": " + SDL_GetError());
+backend::Failure Error(const char* what) {
+  return backend::Failure(std::string(what) + ": " + SDL_GetError());
 }
 
 bool IsInvisibleDriver(const char* driver) {
@@ -67,11 +68,11 @@ void Paint(SdlMainWindow& main) {
   SDL_UpdateWindowSurface(main.window);
 }
 
-bool ToButton(Uint8 sdlButton, vcl::TMouseButton& button) {
+bool ToButton(Uint8 sdlButton, backend::MouseButton& button) {
   switch (sdlButton) {
-    case SDL_BUTTON_LEFT: button = vcl::TMouseButton::mbLeft; return true;
-    case SDL_BUTTON_RIGHT: button = vcl::TMouseButton::mbRight; return true;
-    case SDL_BUTTON_MIDDLE: button = vcl::TMouseButton::mbMiddle; return true;
+    case SDL_BUTTON_LEFT: button = backend::MouseButton::Left; return true;
+    case SDL_BUTTON_RIGHT: button = backend::MouseButton::Right; return true;
+    case SDL_BUTTON_MIDDLE: button = backend::MouseButton::Middle; return true;
     default: return false;
   }
 }
@@ -87,7 +88,7 @@ void OnWindowEvent(SdlMainWindow& main, const SDL_WindowEvent& event) {
 }
 
 void Dispatch(SdlMainWindow& main, const SDL_Event& event) {
-  vcl::TMouseButton button;
+  backend::MouseButton button;
   switch (event.type) {
     case SDL_MOUSEMOTION: main.owner->PointerMoved(event.motion.x, event.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
@@ -120,14 +121,14 @@ void StartUp() {
   // The first click on a window that has no focus yet is still a click on a tile.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   sdl::IgnoreMessagesToGoneWindows();
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) throw vcl::Exception(ErrorText("Cannot open a display"));
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) throw Error("Cannot open a display");
   // Without a display SDL may fall back to a driver nobody can see; unless asked for by name,
   // that is no window at all.
   if (!std::getenv("SDL_VIDEODRIVER") && IsInvisibleDriver(SDL_GetCurrentVideoDriver())) {
     SDL_Quit();
-    throw vcl::Exception(u"Cannot open a display: no X11 or Wayland display is available");
+    throw backend::Failure("Cannot open a display: no X11 or Wayland display is available");
   }
-  if (TTF_Init() != 0) throw vcl::Exception(ErrorText("Cannot start the font renderer"));
+  if (TTF_Init() != 0) throw Error("Cannot start the font renderer");
   state.paintEvent = SDL_RegisterEvents(1);
   state.arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   state.hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
@@ -147,9 +148,9 @@ WindowHandle CreateMainWindow(const WindowLook& look, WindowOwner& owner) {
   main->owner = &owner;
   main->look = look;
   Uint32 flags = SDL_WINDOW_HIDDEN | (look.resizable ? SDL_WINDOW_RESIZABLE : 0);
-  main->window = SDL_CreateWindow(vcl::StringToUtf8(look.caption).c_str(), SDL_WINDOWPOS_CENTERED,
+  main->window = SDL_CreateWindow(sdl::Utf8Of(look.caption).c_str(), SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, look.outerWidth, look.outerHeight, flags);
-  if (!main->window) throw vcl::Exception(ErrorText("Cannot create the window"));
+  if (!main->window) throw Error("Cannot create the window");
   sdl::DecorateFrame(main->window, look.resizable, look.minimizeButton, look.maximizeButton);
   if (SDL_Surface* icon = sdl::LoadProgramIcon()) {
     SDL_SetWindowIcon(main->window, icon);
@@ -183,8 +184,8 @@ void Invalidate(WindowHandle window) {
   SDL_PushEvent(&event);
 }
 
-void SetCursor(WindowHandle, vcl::TCursor cursor) {
-  SDL_Cursor* wanted = cursor == vcl::TCursor::crHandPoint ? state.hand : state.arrow;
+void SetCursor(WindowHandle, Cursor cursor) {
+  SDL_Cursor* wanted = cursor == Cursor::Hand ? state.hand : state.arrow;
   if (wanted && SDL_GetCursor() != wanted) SDL_SetCursor(wanted);
 }
 
@@ -192,7 +193,7 @@ void RunMessageLoop() {
   state.quitRequested = false;
   SDL_Event event;
   while (!state.quitRequested) {
-    if (!SDL_WaitEvent(&event)) throw vcl::Exception(ErrorText("Lost the window's events"));
+    if (!SDL_WaitEvent(&event)) throw Error("Lost the window's events");
     if (state.main) Dispatch(*state.main, event);
   }
 }

@@ -115,7 +115,7 @@ void TPanel::Paint(backend::Canvas& canvas) const {
     canvas.FillRect(x + w - 1, y, 1, h, dark);
     canvas.FillRect(x, y + h - 1, w, 1, dark);
   }
-  if (!Caption().empty()) canvas.TextCentered(x + 1, y + 1, w - 2, h - 2, Caption(), Font());
+  if (!Caption().empty()) canvas.TextCentered(x + 1, y + 1, w - 2, h - 2, Caption(), ToBackendFont(Font()));
 }
 
 }  // namespace vcl

@@ -4,6 +4,16 @@
 
 namespace vcl {
 
+// A backend's failure reaches the program as the form layer's one error type.
+template <class Call>
+static auto Checked(Call&& call) {
+  try {
+    return call();
+  } catch (const backend::Failure& failure) {
+    throw Exception(Utf8ToString(failure.what()));
+  }
+}
+
 TForm::TForm(TComponent* owner, const TFormDefinition& definition)
     : TWinControl(owner), definition_(definition) {
   SetLeft(definition.Left);
@@ -39,6 +49,7 @@ void TForm::Invalidate() const {
 void TForm::Show() {
   if (!handle_) {
     backend::WindowLook look;
+    look.onTaskBar = Application && Application->MainFormOnTaskBar;
     look.caption = Caption();
     look.outerWidth = Width();
     look.outerHeight = Height();
@@ -48,7 +59,7 @@ void TForm::Show() {
     look.resizable = definition_.BorderStyle == TBorderStyle::bsSizeable;
     look.minimizeButton = (definition_.BorderIcons & biMinimize) != 0;
     look.maximizeButton = look.resizable && (definition_.BorderIcons & biMaximize) != 0;
-    handle_ = backend::CreateMainWindow(look, *this);
+    handle_ = Checked([&] { return backend::CreateMainWindow(look, *this); });
   }
   OnShow(this);
   backend::ShowWindow(handle_);
@@ -82,7 +93,10 @@ void TForm::Hover(TControl* control) {
   TControl* left = hovered_;
   hovered_ = control;
   if (left) left->OnMouseLeave(left);
-  if (handle_) backend::SetCursor(handle_, hovered_ ? hovered_->Cursor() : TCursor::crDefault);
+  const TCursor cursor = hovered_ ? hovered_->Cursor() : TCursor::crDefault;
+  if (handle_)
+    backend::SetCursor(handle_,
+                       cursor == TCursor::crHandPoint ? backend::Cursor::Hand : backend::Cursor::Arrow);
 }
 
 void TForm::PointerMoved(int x, int y) {
@@ -113,6 +127,22 @@ void TForm::ButtonReleased(TMouseButton button, int x, int y) {
 
 void TForm::PointerLeft() { Hover(nullptr); }
 
+static TMouseButton FromBackend(backend::MouseButton button) {
+  switch (button) {
+    case backend::MouseButton::Left: return TMouseButton::mbLeft;
+    case backend::MouseButton::Right: return TMouseButton::mbRight;
+    case backend::MouseButton::Middle: return TMouseButton::mbMiddle;
+  }
+  return TMouseButton::mbLeft;
+}
+
+void TForm::ButtonPressed(backend::MouseButton button, int x, int y) {
+  ButtonPressed(FromBackend(button), x, y);
+}
+void TForm::ButtonReleased(backend::MouseButton button, int x, int y) {
+  ButtonReleased(FromBackend(button), x, y);
+}
+
 void TForm::ControlRemoved(TControl* control) {
   if (hovered_ == control) hovered_ = nullptr;
   if (captured_ == control) captured_ = nullptr;
@@ -121,12 +151,12 @@ void TForm::ControlRemoved(TControl* control) {
 static TApplication theApplication;
 TApplication* Application = &theApplication;
 
-void TApplication::Initialize() { backend::StartUp(); }
+void TApplication::Initialize() { Checked(backend::StartUp); }
 
 void TApplication::Run() {
   if (mainForm_ && mainForm_->Visible()) {
     mainForm_->Show();
-    backend::RunMessageLoop();
+    Checked(backend::RunMessageLoop);
   }
   DestroyComponents();
   mainForm_ = nullptr;

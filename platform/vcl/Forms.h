@@ -37,12 +37,14 @@ class TForm : public TWinControl, private backend::WindowOwner {
 
   // Raw window input, as a backend reports it; public so tests can drive a form without one.
   void PointerMoved(int x, int y) override;
-  void ButtonPressed(TMouseButton button, int x, int y) override;
-  void ButtonReleased(TMouseButton button, int x, int y) override;
+  void ButtonPressed(TMouseButton button, int x, int y);
+  void ButtonReleased(TMouseButton button, int x, int y);
   void PointerLeft() override;
   void CloseRequested() override { Close(); }
 
  private:
+  void ButtonPressed(backend::MouseButton button, int x, int y) override;
+  void ButtonReleased(backend::MouseButton button, int x, int y) override;
   void ControlRemoved(TControl* control) override;
   void Hover(TControl* control);
   TShiftState Shift() const { return buttonsDown_; }

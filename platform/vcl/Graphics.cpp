@@ -52,6 +52,10 @@ void TFont::Assign(const TFont& other) {
   charset_ = other.charset_;
 }
 
+backend::Font ToBackendFont(const TFont& font) {
+  return {font.Name(), font.Height(), (font.Style() & fsBold) != 0, ColorToRGB(font.Color())};
+}
+
 void TFont::Changed() {
   if (OnChange) OnChange();
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "../backend.h"
 #include "SysUtils.h"
 
 namespace vcl {
@@ -69,5 +70,8 @@ class TFont {
   TFontStyles style_ = 0;
   TFontCharset charset_ = TFontCharset::Default;
 };
+
+// The font as a backend draws it: its colour resolved, its style reduced to what is drawn.
+backend::Font ToBackendFont(const TFont& font);
 
 }  // namespace vcl

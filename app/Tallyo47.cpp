@@ -1,7 +1,8 @@
 // The entry point: create the application and its window, run until the window closes.
 #include "Unit1.h"
+#include "winapi.h"
 
-int main() {
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   try {
     Application->Initialize();
     Application->MainFormOnTaskBar = true;

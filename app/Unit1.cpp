@@ -5,11 +5,12 @@
 
 TForm1* Form1 = nullptr;
 
-TForm1::TForm1(TComponent* owner) : TForm(owner, Form1Definition) {
-  // The handlers the designed window names for its show and close events.
-  OnShow = Method<&TForm1::FormShow>(this);
-  OnClose = Method<&TForm1::FormClose>(this);
+// The methods the stored form (Unit1.dfm) may name as handlers of the window's own events.
+static TPublishedMethods PublishedMethodsOf(TForm1* form) {
+  return {{u"FormShow", Method<&TForm1::FormShow>(form)}, {u"FormClose", Method<&TForm1::FormClose>(form)}};
+}
 
+TForm1::TForm1(TComponent* owner) : TForm(owner, u"TFORM1", PublishedMethodsOf(this)) {
   for (TPanel*& tile : Tiles) tile = nullptr;
   // The outer size replaces the designed client size; Form1 already refers to this window.
   Form1->SetHeight(308);

@@ -30,9 +30,6 @@ class TForm1 : public TForm {
 
 extern TForm1* Form1;
 
-// The window's designed look (app/Unit1Form.cpp).
-extern const TFormDefinition Form1Definition;
-
 // Set by the first pointer movement over a tile; the board is captioned from then on.
 extern bool TilesLabelled;
 // The recording name of the tile clicked last.

@@ -1,11 +1,14 @@
 // Start-up time: from spawning the program to the first moment its window shows the opening
 // picture (tile 2's centre white and tile 0's centre navy), polled about every millisecond.
-// Measured on one Xvfb with openbox and on one without a window manager.
+// Measured round by round on a desktop-like set-up (openbox, a session bus, a sound server),
+// with the dummy audio driver and with the sound server, beside xlogo measured the same way as
+// the floor; and on an X server without a window manager or anything else.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include "common.h"
+#include "desktop.h"
 
 namespace {
 
@@ -23,11 +26,11 @@ std::optional<long> wm_pid(Display* d, Window w) {
   return out;
 }
 
-// The program's client window, wherever the window manager has put it.
-Window find_client(Display* d, Window w, pid_t pid) {
+// The client window of that title, wherever the window manager has put it.
+Window find_client(Display* d, Window w, pid_t pid, const std::string& title = e2e::kWindowTitle) {
   char* name = nullptr;
   if (XFetchName(d, w, &name) && name) {
-    bool ours = std::string(name) == e2e::kWindowTitle;
+    bool ours = std::string(name) == title;
     XFree(name);
     if (ours) {
       auto p = wm_pid(d, w);
@@ -39,7 +42,7 @@ Window find_client(Display* d, Window w, pid_t pid) {
   unsigned int n = 0;
   if (!XQueryTree(d, w, &root, &parent, &kids, &n)) return 0;
   Window found = 0;
-  for (unsigned int i = 0; i < n && !found; ++i) found = find_client(d, kids[i], pid);
+  for (unsigned int i = 0; i < n && !found; ++i) found = find_client(d, kids[i], pid, title);
   if (kids) XFree(kids);
   return found;
 }
@@ -57,37 +60,61 @@ std::optional<e2e::Rgb> pixel(Display* d, Window w, int x, int y) {
                   static_cast<int>(p & 0xff)};
 }
 
-std::vector<double> measure(bool window_manager, int runs, const std::string& program) {
-  e2e::XServer server({.window_manager = window_manager});
-  Display* d = server.display();
+// xlogo has drawn itself once its window holds both its white background and its black logo.
+bool logo_drawn(Display* d, Window w) {
+  XWindowAttributes a{};
+  if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return false;
+  XImage* img = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+  if (!img) return false;
+  bool black = false, white = false;
+  for (int y = 0; y < a.height && !(black && white); ++y)
+    for (int x = 0; x < a.width; ++x) {
+      const unsigned long p = XGetPixel(img, x, y) & 0xffffff;
+      black |= p == 0;
+      white |= p == 0xffffff;
+    }
+  XDestroyImage(img);
+  return black && white;
+}
+
+bool board_drawn(Display* d, Window w) {
   const board::Tile& white = bench::tile(2);
   const board::Tile& navy = bench::tile(0);
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    auto t0 = bench::Clock::now();
-    double took = -1;
-    {
-      e2e::App app(server, {{"SDL_AUDIODRIVER", bench::audio_driver("dummy")}}, {}, program);
-      Window w = 0;
-      while (bench::ms_between(t0, bench::Clock::now()) < 15000 && app.running()) {
-        if (!w) w = find_client(d, server.root(), app.pid());
-        if (w && pixel(d, w, white.centre_x(), white.centre_y()) == board::kWhite &&
-            pixel(d, w, navy.centre_x(), navy.centre_y()) == board::kNavy) {
-          took = bench::ms_between(t0, bench::Clock::now());
-          break;
-        }
-        bench::sleep_ms(1);
+  return pixel(d, w, white.centre_x(), white.centre_y()) == board::kWhite &&
+         pixel(d, w, navy.centre_x(), navy.centre_y()) == board::kNavy;
+}
+
+struct Subject {
+  std::string program, title;
+  e2e::EnvChanges env;
+  bool (*drawn)(Display*, Window);
+};
+
+// One start: spawn to drawn, in ms; the program is ended before this returns.
+double start_once(e2e::XServer& server, const Subject& subject) {
+  Display* d = server.display();
+  auto t0 = bench::Clock::now();
+  double took = -1;
+  {
+    e2e::App app(server, subject.env, {}, subject.program);
+    Window w = 0;
+    while (bench::ms_between(t0, bench::Clock::now()) < 15000 && app.running()) {
+      if (!w) w = find_client(d, server.root(), app.pid(), subject.title);
+      if (w && subject.drawn(d, w)) {
+        took = bench::ms_between(t0, bench::Clock::now());
+        break;
       }
-      if (took < 0) {
-        std::cerr << "run " << i << ": the opening picture never showed\n" << app.stderr_text();
-        std::exit(1);
-      }
-    }  // ends the program
-    times.push_back(took);
-    // Let the server forget the old window before the next run looks for a new one.
-    e2e::wait_until([&] { return find_client(d, server.root(), 0) == 0; }, e2e::Ms(3000), e2e::Ms(5));
+      bench::sleep_ms(1);
+    }
+    if (took < 0) {
+      std::cerr << subject.program << ": the window never showed drawn\n" << app.stderr_text();
+      std::exit(1);
+    }
   }
-  return times;
+  // Let the server forget the old window before the next run looks for a new one.
+  e2e::wait_until([&] { return find_client(d, server.root(), 0, subject.title) == 0; }, e2e::Ms(3000),
+                  e2e::Ms(5));
+  return took;
 }
 
 }  // namespace
@@ -95,8 +122,31 @@ std::vector<double> measure(bool window_manager, int runs, const std::string& pr
 int main(int argc, char** argv) {
   const std::string prog = bench::program(argc, argv);
   const int runs = bench::number(argc, argv, 20);
-  std::printf("startup_bench: spawn -> opening picture on screen, %d runs each, SDL_AUDIODRIVER=%s\n", runs,
-              bench::audio_driver("dummy").c_str());
-  bench::print("with openbox", bench::summarise(measure(true, runs, prog)));
-  bench::print("without a window manager", bench::summarise(measure(false, runs, prog)));
+  std::printf("startup_bench: spawn -> window drawn, %d rounds\n", runs);
+
+  bench::Desktop desktop;
+  const std::vector<std::pair<std::string, Subject>> subjects = {
+      {"desktop, tallyo47, SDL_AUDIODRIVER=dummy",
+       {prog, e2e::kWindowTitle, desktop.env_with({{"SDL_AUDIODRIVER", "dummy"}}), board_drawn}},
+      {"desktop, tallyo47, the sound server",
+       {prog, e2e::kWindowTitle, desktop.env_with({{"SDL_AUDIODRIVER", "pulseaudio"}}), board_drawn}},
+      {"desktop, xlogo (the floor)", {"xlogo", "xlogo", desktop.env(), logo_drawn}},
+  };
+  // Round by round, so that whatever else the machine does weighs on every subject alike.
+  std::vector<std::vector<double>> times(subjects.size());
+  std::vector<double> ratios;
+  for (int round = 0; round < runs; ++round) {
+    for (size_t i = 0; i < subjects.size(); ++i)
+      times[i].push_back(start_once(desktop.x(), subjects[i].second));
+    ratios.push_back(times[1].back() / times[2].back());
+  }
+  for (size_t i = 0; i < subjects.size(); ++i) bench::print(subjects[i].first, bench::summarise(times[i]));
+  bench::print("tallyo47 with the sound server / xlogo", bench::summarise(ratios), "x, round by round");
+
+  e2e::XServer bare({.window_manager = false});
+  std::vector<double> bare_times;
+  const Subject alone{
+      prog, e2e::kWindowTitle, {{"SDL_AUDIODRIVER", bench::audio_driver("dummy")}}, board_drawn};
+  for (int i = 0; i < runs; ++i) bare_times.push_back(start_once(bare, alone));
+  bench::print("no window manager, bus or sound server", bench::summarise(bare_times));
 }

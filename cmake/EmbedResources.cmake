@@ -19,6 +19,9 @@ function(tallyo_embed_resources target)
     list(GET row 1 name)
     list(GET row 2 language)
     list(GET row 3 file)
+    if(type STREQUAL "RCDATA")
+      set(type "#10")  # the standard type's number, as the resource calls spell it
+    endif()
     math(EXPR number "${index} / 4")
     set(symbol "tallyo_resource_${number}")
     string(APPEND asm_text "\t.balign 16\n\t.globl ${symbol}\n${symbol}:\n\t.incbin \"${file}\"\n"

@@ -4,6 +4,7 @@
 // exactly one. The types here are plain ones of its own, so a backend never sees the form layer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -65,6 +66,14 @@ struct WindowLook {
 };
 
 using WindowHandle = void*;
+
+struct Bytes {
+  const void* data = nullptr;
+  std::size_t size = 0;
+};
+
+// A form definition stored among the executable's resources; no data when there is none.
+Bytes FormResource(const Text& name);
 
 // Throws Failure when no display can be used.
 void StartUp();

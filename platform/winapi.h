@@ -3,9 +3,12 @@
 #pragma once
 
 #ifdef _WIN32
+// <windows.h> first: the other headers need its types, and sorted they would come before it.
+// clang-format off
+#include <windows.h>
 #include <mmsystem.h>
 #include <shellapi.h>
-#include <windows.h>
+// clang-format on
 #else
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +17,7 @@ using BOOL = int;
 using INT = int;
 using UINT = unsigned int;
 using DWORD = std::uint32_t;
+using LPSTR = char*;
 using LPCSTR = const char*;
 using LPCWSTR = const wchar_t*;
 using LPVOID = void*;
@@ -25,10 +29,19 @@ using HMODULE = HINSTANCE;
 struct HRSRC__;
 using HRSRC = HRSRC__*;
 
+#define WINAPI
+
 constexpr UINT SND_ASYNC = 0x0001;
 constexpr UINT SND_MEMORY = 0x0004;
 constexpr DWORD SND_RESOURCE = 0x00040004;
 constexpr INT SW_SHOWNORMAL = 1;
+
+// A resource type or name can also be a small number, such as the standard type of raw data.
+#define MAKEINTRESOURCEW(id) (reinterpret_cast<LPCWSTR>(static_cast<std::uintptr_t>(id)))
+#define RT_RCDATA MAKEINTRESOURCEW(10)
+
+// The program's entry point, called by main() with this executable's module.
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
 
 // Resources built into this executable; a null module is the executable itself.
 HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type);

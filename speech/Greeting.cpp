@@ -20,6 +20,10 @@ void Greet(int hour) {
 int LocalHour() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &now);
+#else
   localtime_r(&now, &local);
+#endif
   return local.tm_hour;
 }

@@ -1,6 +1,7 @@
 // The resource calls over the table of resources built into this executable. Names and types
 // match exactly as written; the bytes stay in the executable image for the whole run.
 #include <cwchar>
+#include <string>
 
 #include "EmbeddedResources.h"
 #include "winapi.h"
@@ -13,8 +14,15 @@ HINSTANCE__* const ThisExecutable =
 
 bool IsThisExecutable(HMODULE module) { return module == nullptr || module == ThisExecutable; }
 
-// Small integers stand for numbered resources; this table has only named ones.
+// Small integers stand for numbered resources.
 bool IsName(LPCWSTR text) { return reinterpret_cast<std::uintptr_t>(text) >= 0x10000; }
+
+// The table writes a numbered type as resource scripts do: "#10" for raw data.
+bool SameType(const wchar_t* entryType, LPCWSTR type) {
+  if (IsName(type)) return std::wcscmp(entryType, type) == 0;
+  const std::wstring numbered = L"#" + std::to_wstring(reinterpret_cast<std::uintptr_t>(type));
+  return numbered == entryType;
+}
 
 const EmbeddedResource* AsEntry(HRSRC resource) {
   return reinterpret_cast<const EmbeddedResource*>(resource);
@@ -25,10 +33,10 @@ const EmbeddedResource* AsEntry(HRSRC resource) {
 HMODULE GetModuleHandleW(LPCWSTR name) { return name == nullptr ? ThisExecutable : nullptr; }
 
 HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type) {
-  if (!IsThisExecutable(module) || !IsName(name) || !IsName(type)) return nullptr;
+  if (!IsThisExecutable(module) || !IsName(name) || !type) return nullptr;
   for (std::size_t i = 0; i < EmbeddedResourceCount; ++i) {
     const EmbeddedResource& entry = EmbeddedResources[i];
-    if (std::wcscmp(entry.type, type) == 0 && std::wcscmp(entry.name, name) == 0) {
+    if (SameType(entry.type, type) && std::wcscmp(entry.name, name) == 0) {
       return reinterpret_cast<HRSRC>(const_cast<EmbeddedResource*>(&entry));
     }
   }

@@ -37,6 +37,10 @@ struct TFormDefinition {
   bool Visible = false;
   int PixelsPerInch = 96;
   int TextHeight = 13;
+  // The stored form's class and object names ("TForm1", "Form1").
+  String ClassName, Name;
+  // Names of the form's published methods that handle its show and close events; empty for none.
+  String OnShow, OnClose;
 };
 
 }  // namespace vcl

@@ -2,6 +2,8 @@
 // window's raw mouse input to the controls on it.
 #include "Forms.h"
 
+#include "StoredForm.h"
+
 namespace vcl {
 
 // A backend's failure reaches the program as the form layer's one error type.
@@ -14,8 +16,32 @@ static auto Checked(Call&& call) {
   }
 }
 
-TForm::TForm(TComponent* owner, const TFormDefinition& definition)
+// The stored form under a resource name, read; a missing one is as much a fault as a bad one.
+static TFormDefinition StoredFormNamed(const String& resourceName) {
+  const backend::Bytes stored = backend::FormResource(resourceName);
+  if (!stored.data) throw Exception(u"Resource " + resourceName + u" not found");
+  return ReadFormDefinition(stored.data, stored.size);
+}
+
+// The published method the definition names for an event, of the event's own kind.
+template <class Event>
+static Event HandlerNamed(const String& name, const TPublishedMethods& methods, const char16_t* event) {
+  if (name.empty()) return {};
+  for (const TPublishedMethod& method : methods) {
+    if (method.Name != name) continue;
+    if (const Event* handler = std::get_if<Event>(&method.Method)) return *handler;
+    throw Exception(u"Method " + name + u" does not fit event " + event);
+  }
+  throw Exception(u"Method " + name + u" not found for event " + event);
+}
+
+TForm::TForm(TComponent* owner, const String& resourceName, const TPublishedMethods& methods)
+    : TForm(owner, StoredFormNamed(resourceName), methods) {}
+
+TForm::TForm(TComponent* owner, const TFormDefinition& definition, const TPublishedMethods& methods)
     : TWinControl(owner), definition_(definition) {
+  OnShow = HandlerNamed<TNotifyEvent>(definition.OnShow, methods, u"OnShow");
+  OnClose = HandlerNamed<TCloseEvent>(definition.OnClose, methods, u"OnClose");
   SetLeft(definition.Left);
   SetTop(definition.Top);
   // Until an outer size is set, the designed client size stands for it.

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <new>
+#include <variant>
+#include <vector>
 
 #include "../backend.h"
 #include "Controls.h"
@@ -10,9 +12,20 @@
 
 namespace vcl {
 
+// A method of a form that its stored definition may name as the handler of one of its events.
+struct TPublishedMethod {
+  String Name;
+  std::variant<TNotifyEvent, TCloseEvent> Method;
+};
+using TPublishedMethods = std::vector<TPublishedMethod>;
+
 class TForm : public TWinControl, private backend::WindowOwner {
  public:
-  TForm(TComponent* owner, const TFormDefinition& definition);
+  // Applies the form stored among the executable's resources under that name, with its event
+  // handlers found among the form's published methods. Throws Exception when the resource is
+  // missing or malformed, or names a method the form does not publish.
+  TForm(TComponent* owner, const String& resourceName, const TPublishedMethods& methods);
+  TForm(TComponent* owner, const TFormDefinition& definition, const TPublishedMethods& methods = {});
   ~TForm() override;
 
   // Width and Height are the outer size, frame included. The client area is kept at least

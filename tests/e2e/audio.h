@@ -127,8 +127,9 @@ inline bool sound_then_silence(const Stream& s, size_t from, double tail) {
   return last && s.size() >= *last + kFrameBytes + bytes_for(tail) && s.first_sound(from).has_value();
 }
 
-// A POSIX TZ value that makes the local clock read `hour` (0-23) at this moment: the local
-// minute stays the UTC one, so pick an hour with room on both sides of it.
+// A TZ value that makes the local clock read `hour` (0-23) at this moment: the local minute
+// stays the UTC one, so pick an hour with room on both sides of it. Written as a three-letter
+// name and whole hours, the one form that POSIX and the Windows C library (under Wine) read alike.
 inline std::string tz_for_local_hour(int hour) {
   std::time_t now = std::time(nullptr);
   std::tm utc{};
@@ -137,7 +138,7 @@ inline std::string tz_for_local_hour(int hour) {
   if (ahead > 12) ahead -= 24;
   // POSIX counts the offset westwards: UTC+7 is written "-7".
   char buf[32];
-  std::snprintf(buf, sizeof buf, "<E2E>%d", -ahead);
+  std::snprintf(buf, sizeof buf, "TST%d", -ahead);
   return buf;
 }
 

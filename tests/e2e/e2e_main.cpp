@@ -1,5 +1,6 @@
 // main() for the end-to-end test binaries: GoogleTest takes its own flags, the first
-// remaining argument is the program under test (CTest passes $<TARGET_FILE:tallyo47>).
+// remaining argument is the program under test (CTest passes $<TARGET_FILE:tallyo47>, or
+// wine:PATH for the Windows twin, see target.h).
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -20,6 +20,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "target.h"
+
 extern char** environ;
 
 namespace e2e {
@@ -468,12 +470,12 @@ int XServer::screen_height() const { return DisplayHeight(dpy_, DefaultScreen(dp
 
 App::App(XServer& server, EnvChanges env, std::vector<std::string> args, std::string program)
     : server_(server) {
-  if (program.empty()) throw std::runtime_error("no program to test: pass its path as the first argument");
-  EnvChanges full{{"DISPLAY", server.name()}, {"WAYLAND_DISPLAY", std::nullopt}};
+  Launch launch = launch_command(program, args);
+  EnvChanges full = launch.env;
+  full["DISPLAY"] = server.name();
+  full["WAYLAND_DISPLAY"] = std::nullopt;
   for (auto& [k, v] : env) full[k] = v;
-  std::vector<std::string> argv{program};
-  argv.insert(argv.end(), args.begin(), args.end());
-  proc_ = std::make_unique<Process>(argv, full, tmp_.path() / "stdout", tmp_.path() / "stderr");
+  proc_ = std::make_unique<Process>(launch.argv, full, tmp_.path() / "stdout", tmp_.path() / "stderr");
 }
 
 App::~App() { proc_.reset(); }
@@ -710,13 +712,12 @@ ExitStatus App::wait_exit(Ms timeout) { return proc_->wait(timeout); }
 
 RunResult run_program(const std::string& program, const std::vector<std::string>& args, const EnvChanges& env,
                       Ms timeout) {
-  if (program.empty()) throw std::runtime_error("no program to test: pass its path as the first argument");
+  Launch launch = launch_command(program, args);
+  for (auto& [k, v] : env) launch.env[k] = v;
   TempDir tmp;
-  std::vector<std::string> argv{program};
-  argv.insert(argv.end(), args.begin(), args.end());
   RunResult r;
   {
-    Process p(argv, env, tmp.path() / "stdout", tmp.path() / "stderr");
+    Process p(launch.argv, launch.env, tmp.path() / "stdout", tmp.path() / "stderr");
     r.status = p.wait(timeout);
   }  // a program that hangs is killed here
   r.out = read_file(tmp.path() / "stdout");

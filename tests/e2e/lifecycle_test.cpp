@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "harness.h"
+#include "target.h"
 
 namespace {
 
@@ -25,6 +26,8 @@ INSTANTIATE_TEST_SUITE_P(Lifecycle, Closing, testing::Values(true, false),
                          });
 
 TEST(NoDisplay, SaysSoOnStderrAndExitsWithOne) {
+  if (e2e::under_wine())
+    GTEST_SKIP() << "a missing display is the Linux backend's case; Wine reports it itself";
   e2e::RunResult r = e2e::run_program(
       e2e::program_path(), {},
       {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}});

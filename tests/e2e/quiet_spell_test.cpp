@@ -10,6 +10,7 @@
 #include "audio.h"
 #include "board.h"
 #include "harness.h"
+#include "target.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ bool audio_thread_running(pid_t pid) {
 }
 
 TEST(QuietSpell, TheDeviceIsLetGoAndTheNextClickStillSpeaks) {
+  if (e2e::under_wine())
+    GTEST_SKIP() << "letting go of the device is the SDL backend's; winmm manages its own";
   e2e::XServer server;
   e2e::TempDir tmp;
   const auto file = tmp.path() / "device.raw";

@@ -3,15 +3,13 @@
 // device, taken from SDL's disk driver; the recordings at the device rate must appear in it
 // byte for byte.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "audio.h"
 #include "board.h"
 #include "harness.h"
+#include "stand_in_xdg_open.h"
 #include "tile_look.h"
 
 namespace {
@@ -65,20 +63,10 @@ class Speech : public testing::Test {
   static constexpr int kMorning = 9;  // local hour for tests that do not choose one
 
   void start(int local_hour = kMorning, const char* driver = "disk") {
-    // A stand-in xdg-open: appends its arguments one per line, so two calls show as two
-    // lines; the record appears whole (mv), never half written.
-    const auto stub = tmp_.path() / "xdg-open";
-    const std::string rec = opened_.string(), part = rec + ".part";
-    std::ofstream(stub) << "#!/bin/sh\n{ cat '" << rec << "' 2>/dev/null\n"
-                        << "  for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '" << part << "' &&\n"
-                        << "mv '" << part << "' '" << rec << "'\n";
-    chmod(stub.c_str(), 0755);
-    const char* path = std::getenv("PATH");
-    app_ = std::make_unique<e2e::App>(
-        server_, e2e::EnvChanges{{"SDL_AUDIODRIVER", driver},
-                                 {"SDL_DISKAUDIOFILE", file_.string()},
-                                 {"TZ", audio::tz_for_local_hour(local_hour)},
-                                 {"PATH", tmp_.path().string() + ":" + (path ? path : "/usr/bin:/bin")}});
+    app_ = std::make_unique<e2e::App>(server_, e2e::EnvChanges{{"SDL_AUDIODRIVER", driver},
+                                                               {"SDL_DISKAUDIOFILE", file_.string()},
+                                                               {"TZ", audio::tz_for_local_hour(local_hour)},
+                                                               {"PATH", xdg_open_.path_first()}});
     app_->wait_for_window();
   }
 
@@ -120,14 +108,11 @@ class Speech : public testing::Test {
     return now();
   }
 
-  std::optional<std::string> opened() const {
-    if (!std::filesystem::exists(opened_)) return std::nullopt;
-    return audio::read_all(opened_);
-  }
+  std::optional<std::string> opened() const { return xdg_open_.opened(); }
 
   e2e::TempDir tmp_;
   const std::filesystem::path file_ = tmp_.path() / "device.raw";
-  const std::filesystem::path opened_ = tmp_.path() / "xdg-open.args";
+  e2e::StandInXdgOpen xdg_open_{tmp_.path()};
   e2e::XServer server_;
   std::unique_ptr<e2e::App> app_;
 };

@@ -7,6 +7,7 @@
 
 #include "board.h"
 #include "harness.h"
+#include "target.h"
 
 namespace {
 
@@ -87,6 +88,8 @@ TEST_F(MainWindow, ClientAreaHoldsTheBoard) {
 
 // Without a window manager nothing can adjust the size, so it is exactly the program's.
 TEST(MainWindowWithoutManager, ClientIsExactly405By308) {
+  if (e2e::under_wine())
+    GTEST_SKIP() << "on Windows 405 x 308 is the outer size; the client is what the frame leaves";
   e2e::XServer server({.window_manager = false});
   e2e::App app(server);
   app.wait_for_window();

@@ -1,0 +1,58 @@
+# The Linux program: the SDL backend, POSIX stand-ins for the Windows calls, the resources as an
+# .incbin table; its installation, tests and benchmarks, and the Windows twins built beside it.
+enable_language(ASM)
+include(cmake/EmbedResources.cmake)
+
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(SDL2_ttf REQUIRED IMPORTED_TARGET SDL2_ttf)
+pkg_check_modules(Fontconfig REQUIRED IMPORTED_TARGET fontconfig)
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+
+# POSIX stand-ins for the Windows resource calls, over the resources built in, the reader of the
+# recordings they hold, and the stored forms found through them.
+add_library(tallyo_resources OBJECT
+  platform/posix/Resources.cpp
+  platform/posix/RiffWave.cpp
+  platform/FormResource.cpp)
+target_include_directories(tallyo_resources PUBLIC platform platform/posix)
+target_link_libraries(tallyo_resources PUBLIC tallyo_warnings)
+tallyo_embed_resources(tallyo_resources RESOURCES ${TALLYO_RESOURCES})
+add_dependencies(tallyo_resources tallyo_stored_form)
+
+# The POSIX stand-in for the shell: opening an address with the desktop's handler.
+add_library(tallyo_shell OBJECT platform/posix/ShellExecute.cpp)
+target_include_directories(tallyo_shell PUBLIC platform)
+target_link_libraries(tallyo_shell PUBLIC tallyo_warnings)
+
+# The Linux backend.
+add_library(tallyo_sdl OBJECT
+  platform/sdl/SdlWindow.cpp
+  platform/sdl/SdlCanvas.cpp
+  platform/sdl/SdlFrame.cpp
+  platform/sdl/SdlIcon.cpp
+  platform/sdl/SdlSound.cpp
+  platform/sdl/SdlErrorBox.cpp)
+target_include_directories(tallyo_sdl PUBLIC platform platform/posix)
+target_link_libraries(tallyo_sdl PUBLIC tallyo_warnings
+  PkgConfig::SDL2 PkgConfig::SDL2_ttf PkgConfig::Fontconfig PkgConfig::X11)
+
+add_executable(tallyo47 app/Tallyo47.cpp platform/posix/Main.cpp)
+target_link_libraries(tallyo47 PRIVATE tallyo_program tallyo_vcl tallyo_resources tallyo_shell tallyo_sdl)
+
+include(GNUInstallDirs)
+install(TARGETS tallyo47 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES resources/tallyo47.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES resources/tallyo47.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
+
+option(TALLYO_WINDOWS_TWINS "Also cross-build the Windows executable: the i686 release and its x86_64 twin"
+       ${TALLYO_TESTS})
+if(TALLYO_WINDOWS_TWINS)
+  include(cmake/WindowsTwins.cmake)
+endif()
+
+if(TALLYO_TESTS)
+  enable_testing()
+  add_subdirectory(tests)
+  add_subdirectory(bench)
+endif()

@@ -1,0 +1,25 @@
+# The Windows program: the Win32 backend under the same program, the system's own resource,
+# sound and shell calls, and the resources in a resource script. Linked statically so that it
+# needs only Windows' own DLLs.
+enable_language(RC)
+include(cmake/ResourceScript.cmake)
+
+add_library(tallyo_win32 OBJECT
+  platform/win32/Win32Window.cpp
+  platform/win32/Win32WindowProc.cpp
+  platform/win32/Win32Canvas.cpp
+  platform/win32/Win32Frame.cpp
+  platform/win32/Win32ErrorBox.cpp
+  platform/FormResource.cpp)
+target_include_directories(tallyo_win32 PUBLIC platform)
+target_link_libraries(tallyo_win32 PUBLIC tallyo_warnings)
+# Unicode window calls throughout; no min/max macros to trip std::min and std::max.
+target_compile_definitions(tallyo_win32 PUBLIC UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
+target_compile_definitions(tallyo_program PUBLIC UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
+
+add_executable(tallyo47 WIN32 app/Tallyo47.cpp)
+set_target_properties(tallyo47 PROPERTIES OUTPUT_NAME Tallyo_47)
+tallyo_resource_script(tallyo47 RESOURCES ${TALLYO_RESOURCES})
+add_dependencies(tallyo47 tallyo_stored_form)
+target_link_libraries(tallyo47 PRIVATE tallyo_program tallyo_vcl tallyo_win32 winmm shell32 gdi32 user32)
+target_link_options(tallyo47 PRIVATE -static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s>)

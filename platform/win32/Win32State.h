@@ -1,0 +1,37 @@
+// The Win32 backend's own state, shared by its files and by nothing else.
+#pragma once
+
+#include <windows.h>
+
+#include <exception>
+
+#include "Win32Canvas.h"
+#include "backend.h"
+
+namespace win32 {
+
+struct Win32MainWindow {
+  HWND hwnd = nullptr;
+  backend::WindowOwner* owner = nullptr;
+  backend::WindowLook look;
+  bool trackingLeave = false;  // a WM_MOUSELEAVE has been asked for
+  FontCache fonts;
+};
+
+struct Win32BackendState {
+  HINSTANCE instance = nullptr;
+  ATOM windowClass = 0;
+  HCURSOR arrow = nullptr, hand = nullptr;
+  HCURSOR cursor = nullptr;    // what the client area shows now
+  std::exception_ptr failure;  // thrown by a handler, rethrown by the message loop
+};
+
+extern Win32BackendState state;
+
+inline const wchar_t* Wide(const backend::Text& text) {
+  return reinterpret_cast<const wchar_t*>(text.c_str());
+}
+
+LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+}  // namespace win32

@@ -1,0 +1,109 @@
+// The main window's procedure: a thin dispatcher that turns each Windows message into the form's
+// raw input, one small handler per message. Nothing here decides what a click means.
+#include <windows.h>
+#include <windowsx.h>
+
+#include "Win32State.h"
+
+namespace win32 {
+
+namespace {
+
+Win32MainWindow* MainOf(HWND hwnd) {
+  return reinterpret_cast<Win32MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+// One memory bitmap per paint: the board is drawn whole off screen, then shown at once.
+void OnPaint(Win32MainWindow& main) {
+  PAINTSTRUCT paint;
+  const HDC screen = BeginPaint(main.hwnd, &paint);
+  RECT client{};
+  GetClientRect(main.hwnd, &client);
+  const HDC memory = CreateCompatibleDC(screen);
+  const HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+  const HGDIOBJ previous = SelectObject(memory, bitmap);
+  GdiCanvas canvas(memory, main.fonts);
+  main.owner->Paint(canvas);
+  BitBlt(screen, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+  SelectObject(memory, previous);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  EndPaint(main.hwnd, &paint);
+}
+
+void OnMouseMove(Win32MainWindow& main, LPARAM lParam) {
+  if (!main.trackingLeave) {
+    TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, main.hwnd, 0};
+    main.trackingLeave = TrackMouseEvent(&track) != FALSE;
+  }
+  main.owner->PointerMoved(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+}
+
+void OnMouseLeave(Win32MainWindow& main) {
+  main.trackingLeave = false;
+  main.owner->PointerLeft();
+}
+
+// Any button down keeps the pointer's messages ours until every button is up again.
+void OnButton(Win32MainWindow& main, backend::MouseButton button, bool down, WPARAM wParam, LPARAM lParam) {
+  const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+  if (down) {
+    SetCapture(main.hwnd);
+    main.owner->ButtonPressed(button, x, y);
+    return;
+  }
+  // A release message names the buttons still held.
+  if (!(wParam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON))) ReleaseCapture();
+  main.owner->ButtonReleased(button, x, y);
+}
+
+bool OnSetCursor(LPARAM lParam) {
+  if (LOWORD(lParam) != HTCLIENT) return false;  // the frame shows its own cursors
+  ::SetCursor(state.cursor);
+  return true;
+}
+
+LRESULT Dispatch(Win32MainWindow& main, UINT message, WPARAM wParam, LPARAM lParam) {
+  using backend::MouseButton;
+  switch (message) {
+    case WM_PAINT: OnPaint(main); return 0;
+    case WM_ERASEBKGND: return 1;  // the paint covers every pixel; erasing first would flicker
+    case WM_MOUSEMOVE: OnMouseMove(main, lParam); return 0;
+    case WM_MOUSELEAVE: OnMouseLeave(main); return 0;
+    case WM_LBUTTONDOWN: OnButton(main, MouseButton::Left, true, wParam, lParam); return 0;
+    case WM_LBUTTONUP: OnButton(main, MouseButton::Left, false, wParam, lParam); return 0;
+    case WM_RBUTTONDOWN: OnButton(main, MouseButton::Right, true, wParam, lParam); return 0;
+    case WM_RBUTTONUP: OnButton(main, MouseButton::Right, false, wParam, lParam); return 0;
+    case WM_MBUTTONDOWN: OnButton(main, MouseButton::Middle, true, wParam, lParam); return 0;
+    case WM_MBUTTONUP: OnButton(main, MouseButton::Middle, false, wParam, lParam); return 0;
+    case WM_SETCURSOR:
+      if (OnSetCursor(lParam)) return TRUE;
+      break;
+    case WM_CLOSE: main.owner->CloseRequested(); return 0;  // the form decides; it ends the loop
+    default: break;
+  }
+  return DefWindowProcW(main.hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* created =
+        reinterpret_cast<Win32MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    created->hwnd = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+  }
+  Win32MainWindow* main = MainOf(hwnd);
+  if (!main || state.failure) return DefWindowProcW(hwnd, message, wParam, lParam);
+  try {
+    return Dispatch(*main, message, wParam, lParam);
+  } catch (...) {
+    // Unwinding through the system's frames is not allowed; the message loop rethrows it.
+    state.failure = std::current_exception();
+    PostQuitMessage(1);
+    return 0;
+  }
+}
+
+}  // namespace win32

@@ -187,7 +187,7 @@ TEST(RiffWaveTest, RefusesAFormatNoPlayerCanPlay) {
 
 // Inputs that once got through, kept as files; the fuzzer's corpus starts from them too.
 TEST(RiffWaveTest, RefusesTheDamagedHeadersOnFile) {
-  for (const char* name : {"rate-2-to-the-31.wav"}) {
+  for (const char* name : {"rate-2-to-the-31.wav", "fuzzed-negative-rate-data-first.wav"}) {
     std::ifstream file(std::string(TALLYO_FIXTURES_DIR "/riff/") + name, std::ios::binary);
     ASSERT_TRUE(file) << name;
     const Bytes image{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};

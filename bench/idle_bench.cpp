@@ -1,10 +1,12 @@
 // Idle cost: with the greeting over and nothing touched, the program's CPU time (utime+stime
-// of all threads) and its context switches over a stretch of seconds, once with the disk audio
-// driver and once with the dummy one; each twice: while the sound device is still held after
-// the greeting, and once the quiet spell (30 s) has let it go.
+// of all threads) and its context switches over a stretch of seconds, on a desktop-like set-up
+// (openbox, a session bus, a sound server), once for each audio driver: ALSA (no card here),
+// the sound server, and SDL's disk driver; each twice: while the sound device is still held
+// after the greeting, and once the quiet spell (30 s) has let it go.
 #include <algorithm>
 
 #include "common.h"
+#include "desktop.h"
 
 namespace {
 
@@ -37,12 +39,14 @@ void report(pid_t pid, const std::string& driver, const char* phase, int seconds
 }
 
 void measure(const std::string& prog, const std::string& driver, int seconds) {
-  e2e::XServer server;
+  bench::Desktop desktop;
   e2e::TempDir tmp;
   const auto file = tmp.path() / "device.raw";
-  e2e::App app(server, {{"SDL_AUDIODRIVER", driver}, {"SDL_DISKAUDIOFILE", file.string()}}, {}, prog);
+  e2e::App app(desktop.x(),
+               desktop.env_with({{"SDL_AUDIODRIVER", driver}, {"SDL_DISKAUDIOFILE", file.string()}}), {},
+               prog);
   app.wait_for_window();
-  // The dummy driver leaves no trace to wait on; the greeting lasts about 1.2 s.
+  // Only the disk driver leaves a trace to wait on; the greeting lasts about 1.2 s.
   if (driver == "disk")
     bench::wait_for_quiet_after_sound(file);
   else
@@ -63,7 +67,8 @@ int main(int argc, char** argv) {
   const std::string prog = bench::program(argc, argv);
   const int seconds = bench::number(argc, argv, 10);
   std::printf(
-      "idle_bench: %d s idle after the greeting, openbox, pointer off the window (CPU ticks are %ld Hz)\n",
+      "idle_bench: %d s idle after the greeting, desktop set-up, pointer off the window (CPU ticks are %ld "
+      "Hz)\n",
       seconds, sysconf(_SC_CLK_TCK));
-  for (const char* driver : {"disk", "dummy"}) measure(prog, driver, seconds);
+  for (const char* driver : {"alsa", "pulseaudio", "disk"}) measure(prog, driver, seconds);
 }

@@ -7,6 +7,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <set>
+
 #include "common.h"
 #include "desktop.h"
 
@@ -91,9 +93,10 @@ struct Subject {
 };
 
 // One start: spawn to drawn, in ms; the program is ended before this returns.
-double start_once(e2e::XServer& server, const Subject& subject) {
+double start_once(e2e::XServer& server, const Subject& subject, bench::Clock::time_point* spawned = nullptr) {
   Display* d = server.display();
   auto t0 = bench::Clock::now();
+  if (spawned) *spawned = t0;
   double took = -1;
   {
     e2e::App app(server, subject.env, {}, subject.program);
@@ -115,6 +118,44 @@ double start_once(e2e::XServer& server, const Subject& subject) {
   e2e::wait_until([&] { return find_client(d, server.root(), 0, subject.title) == 0; }, e2e::Ms(3000),
                   e2e::Ms(5));
   return took;
+}
+
+// Where the time goes: the program started with a shim that notes when each step of SDL begins
+// and ends, as ms since the spawn; the median of each over the runs.
+void breakdown(bench::Desktop& desktop, const std::string& prog, int runs) {
+  e2e::TempDir tmp;
+  const auto notes = tmp.path() / "phases";
+  const Subject shimmed{prog, e2e::kWindowTitle,
+                        desktop.env_with({{"SDL_AUDIODRIVER", "pulseaudio"},
+                                          {"LD_PRELOAD", TALLYO_PHASE_SHIM},
+                                          {"TALLYO_PHASES_FILE", notes.string()}}),
+                        board_drawn};
+  std::map<std::string, std::vector<double>> begins, ends;
+  std::vector<std::string> order;
+  std::vector<double> drawn;
+  for (int i = 0; i < runs; ++i) {
+    std::filesystem::remove(notes);
+    bench::Clock::time_point spawned;
+    drawn.push_back(start_once(desktop.x(), shimmed, &spawned));
+    const double zero = std::chrono::duration<double, std::milli>(spawned.time_since_epoch()).count();
+    std::ifstream in(notes);
+    std::string name;
+    long long begin = 0, end = 0;
+    std::set<std::string> seen;  // the first call of each step is the start-up one
+    while (in >> name >> begin >> end) {
+      if (!seen.insert(name).second) continue;
+      if (i == 0) order.push_back(name);
+      begins[name].push_back(begin / 1e6 - zero);
+      ends[name].push_back(end / 1e6 - zero);
+    }
+  }
+  std::printf(
+      "where the time goes (SDL_AUDIODRIVER=pulseaudio, %d runs with a timing shim; median ms since spawn)\n",
+      runs);
+  for (const std::string& name : order)
+    std::printf("  %-24s %7.2f .. %7.2f\n", name.c_str(), bench::summarise(begins[name]).median,
+                bench::summarise(ends[name]).median);
+  std::printf("  %-24s %7.2f\n", "board seen on screen", bench::summarise(drawn).median);
 }
 
 }  // namespace
@@ -142,6 +183,7 @@ int main(int argc, char** argv) {
   }
   for (size_t i = 0; i < subjects.size(); ++i) bench::print(subjects[i].first, bench::summarise(times[i]));
   bench::print("tallyo47 with the sound server / xlogo", bench::summarise(ratios), "x, round by round");
+  breakdown(desktop, prog, runs);
 
   e2e::XServer bare({.window_manager = false});
   std::vector<double> bare_times;

@@ -2,7 +2,7 @@
 // recording at a time, the newest stopping the one in progress. Samples are read in place from
 // the recording's bytes and converted by SDL to the device's rate and format as they play.
 // An open device keeps a thread of SDL's awake even in silence, so after a long quiet spell
-// the device is closed, and opened again by the next sound.
+// the device and SDL's audio subsystem are closed, and opened again by the next sound.
 #include "SdlSound.h"
 
 #include <SDL.h>
@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "EmbeddedResources.h"
 #include "LittleEndian.h"
@@ -34,6 +35,9 @@ struct SdlSoundState {
   bool unavailable = false;  // no device could be opened: stay silent, do not retry per click
   SDL_AudioSpec spec{};
   SdlClip playing;        // shared with the audio thread: touch only under the device lock
+  WaveSamples asked;         // the sound asked for last, started from the event loop
+  bool askedToStart = false;
+  Uint32 startEvent = 0;  // posted when a sound is asked for
   Uint32 quietEvent = 0;  // posted by the timer when a quiet spell has lasted long enough
   SDL_TimerID quietTimer = 0;
   Sint32 sounds = 0;  // counts sounds started, so a stale timer is recognised
@@ -103,6 +107,8 @@ bool OpenDevice() {
                                        SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   }
   if (!sound.device) {
+    // Silent from now on; the subsystem alone would keep a thread of its own awake.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     sound.unavailable = true;
     return false;
   }
@@ -137,24 +143,39 @@ SDL_AudioStream* SwapPlaying(const SdlClip& clip) {
   return previous;
 }
 
-BOOL Play(const unsigned char* image, std::size_t available) {
-  WaveSamples wave;
-  if (!ReadRiffWave(image, available, wave) || !OpenDevice()) return 0;
+void Start(const WaveSamples& wave) {
+  if (!OpenDevice()) return;
   SdlClip clip;
   clip.stream =
       SDL_NewAudioStream(wave.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB, static_cast<Uint8>(wave.channels),
                          wave.sampleRate, sound.spec.format, sound.spec.channels, sound.spec.freq);
-  if (!clip.stream) return 0;
+  if (!clip.stream) return;
   clip.next = wave.data;
   clip.end = wave.data + wave.size;
   clip.frameBytes = static_cast<std::size_t>(wave.channels * wave.bitsPerSample / 8);
   clip.eightBit = wave.bitsPerSample == 8;
   if (SDL_AudioStream* previous = SwapPlaying(clip)) SDL_FreeAudioStream(previous);
   CloseWhenQuiet(wave);
+}
+
+// Returns at once, as the system's sound calls do: the sound starts from the event loop, so that
+// opening the device for the greeting never holds up the window's first paint. A sound asked
+// for before the last one started replaces it.
+BOOL Play(const unsigned char* image, std::size_t available) {
+  WaveSamples wave;
+  if (!ReadRiffWave(image, available, wave)) return 0;
+  sound.asked = wave;
+  if (sound.askedToStart) return 1;
+  if (!sound.startEvent) sound.startEvent = SDL_RegisterEvents(1);
+  SDL_Event event{};
+  event.type = sound.startEvent;
+  if (SDL_PushEvent(&event) != 1) return 0;
+  sound.askedToStart = true;
   return 1;
 }
 
 void Stop() {
+  sound.askedToStart = false;
   if (!sound.device) return;
   if (SDL_AudioStream* previous = SwapPlaying(SdlClip{})) SDL_FreeAudioStream(previous);
 }
@@ -165,6 +186,9 @@ void CloseDevice() {
   if (sound.playing.stream) SDL_FreeAudioStream(sound.playing.stream);
   sound.playing = SdlClip{};
   sound.device = 0;
+  // Some drivers keep a thread awake while the subsystem is up (ALSA watches for devices being
+  // plugged in), so the subsystem goes with the device and comes back with the next sound.
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 }  // namespace
@@ -172,6 +196,10 @@ void CloseDevice() {
 namespace sdl {
 
 bool HandleSoundEvent(const SDL_Event& event) {
+  if (sound.startEvent && event.type == sound.startEvent) {
+    if (std::exchange(sound.askedToStart, false)) Start(sound.asked);
+    return true;
+  }
   if (!sound.quietEvent || event.type != sound.quietEvent) return false;
   if (event.user.code == sound.sounds) {
     sound.quietTimer = 0;

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "SdlCanvas.h"
 #include "SdlFrame.h"
@@ -111,6 +113,22 @@ void Dispatch(SdlMainWindow& main, const SDL_Event& event) {
   }
 }
 
+// SDL opens an X input method, for which libX11 parses the locale's whole compose table:
+// thousands of lines, most of SDL_Init's time. The board takes no typing, so SDL starts with an
+// empty table; the user's own setting is put back at once for the programs we start.
+int InitVideoWithoutComposeTable() {
+  const char* own = std::getenv("XCOMPOSEFILE");
+  const std::optional<std::string> saved = own ? std::optional<std::string>(own) : std::nullopt;
+  setenv("XCOMPOSEFILE", "/dev/null", 1);
+  const int result = SDL_Init(SDL_INIT_VIDEO);
+  if (saved) {
+    setenv("XCOMPOSEFILE", saved->c_str(), 1);
+  } else {
+    unsetenv("XCOMPOSEFILE");
+  }
+  return result;
+}
+
 }  // namespace
 
 namespace backend {
@@ -120,8 +138,11 @@ void StartUp() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // The first click on a window that has no focus yet is still a click on a tile.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // A program waiting for a click has no reason to keep the screen from blanking, and asking
+  // the desktop not to is a round trip on the session bus.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   sdl::IgnoreMessagesToGoneWindows();
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) throw Error("Cannot open a display");
+  if (InitVideoWithoutComposeTable() != 0) throw Error("Cannot open a display");
   // Without a display SDL may fall back to a driver nobody can see; unless asked for by name,
   // that is no window at all.
   if (!std::getenv("SDL_VIDEODRIVER") && IsInvisibleDriver(SDL_GetCurrentVideoDriver())) {

@@ -1,9 +1,11 @@
-// Painting on an SDL window surface: solid rectangles and centred text in fontconfig-matched fonts.
+// Painting on an SDL window surface: solid rectangles and centred text in fontconfig-matched fonts,
+// or the font built into the program where the system has none of the family.
 #include "SdlCanvas.h"
 
 #include <fontconfig/fontconfig.h>
 
 #include "SdlText.h"
+#include "winapi.h"
 
 namespace sdl {
 
@@ -11,8 +13,17 @@ namespace {
 
 struct FontFile {
   std::string path;
-  bool bold = false;  // the file's face is bold already
+  bool bold = false;        // the file's face is bold already
+  bool sameFamily = false;  // of the family asked for, not a substitute fontconfig chose
 };
+
+bool HasFamily(FcPattern* match, const std::string& family) {
+  FcChar8* name = nullptr;
+  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+    if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family.c_str())) == 0) return true;
+  }
+  return false;
+}
 
 FontFile MatchFontFile(const std::string& family, bool bold) {
   FontFile found;
@@ -31,10 +42,20 @@ FontFile MatchFontFile(const std::string& family, bool bold) {
     }
     FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
     found.bold = weight >= FC_WEIGHT_BOLD;
+    found.sameFamily = HasFamily(match, family);
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pattern);
   return found;
+}
+
+// Liberation Sans Bold, Arial's metric twin, carried in the executable; null if it is not.
+TTF_Font* OpenBuiltInFace(int pixelHeight) {
+  HRSRC found = FindResourceW(nullptr, L"LIBERATION_SANS_BOLD", RT_RCDATA);
+  const void* bytes = found ? LockResource(LoadResource(nullptr, found)) : nullptr;
+  if (!bytes) return nullptr;
+  SDL_RWops* stream = SDL_RWFromConstMem(bytes, static_cast<int>(SizeofResource(nullptr, found)));
+  return stream ? TTF_OpenFontRW(stream, 1, pixelHeight) : nullptr;
 }
 
 int PixelHeight(const backend::Font& font) {
@@ -61,8 +82,10 @@ TTF_Font* FontCache::Get(const backend::Font& font) {
 
   TTF_Font* opened = nullptr;
   const FontFile file = MatchFontFile(Utf8Of(font.name), bold);
-  if (!file.path.empty()) opened = TTF_OpenFont(file.path.c_str(), std::get<1>(key));
-  if (opened && bold && !file.bold) TTF_SetFontStyle(opened, TTF_STYLE_BOLD);
+  // The system's own face of that family and weight; else the built-in one, so that captions
+  // never go missing whatever fonts the system has (the board asks only for bold Arial).
+  if (file.sameFamily && (file.bold || !bold)) opened = TTF_OpenFont(file.path.c_str(), std::get<1>(key));
+  if (!opened) opened = OpenBuiltInFace(std::get<1>(key));
   fonts_[key] = opened;
   return opened;
 }

@@ -12,7 +12,8 @@
 
 namespace sdl {
 
-// Opened fonts, looked up by family name through fontconfig ("Arial" finds its metric twin).
+// Opened fonts, looked up by family name through fontconfig. A family the system lacks, or has
+// only in a lighter weight than asked, is drawn in the built-in Liberation Sans Bold.
 class FontCache {
  public:
   FontCache() = default;
@@ -20,7 +21,7 @@ class FontCache {
   FontCache& operator=(const FontCache&) = delete;
   ~FontCache();
 
-  // Null when no usable font file is found; text is then left out, never an error.
+  // Null only if not even the built-in font opens; text is then left out, never an error.
   TTF_Font* Get(const backend::Font& font);
 
  private:

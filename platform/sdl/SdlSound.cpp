@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -48,6 +49,19 @@ SdlSoundState sound;
 // Quiet this long after a sound ends, the device is closed. Long enough that a person clicking
 // through numbers never waits for a device to open; short enough that an idle program sleeps.
 constexpr Uint32 QuietCloseMs = 30000;
+
+// Tests that watch the device being let go need not wait the whole spell:
+// TALLYO_QUIET_SPELL_MS, a whole number of milliseconds, shortens it. Read for nothing else.
+Uint32 QuietSpellMs() {
+  static const Uint32 spell = [] {
+    const char* setting = std::getenv("TALLYO_QUIET_SPELL_MS");
+    if (!setting || *setting < '0' || *setting > '9') return QuietCloseMs;
+    char* end = nullptr;
+    const unsigned long ms = std::strtoul(setting, &end, 10);
+    return *end == '\0' && ms < QuietCloseMs ? static_cast<Uint32>(ms) : QuietCloseMs;
+  }();
+  return spell;
+}
 
 // Bytes handed to the stream at a time: small, so that a clip starts at once.
 constexpr std::size_t FeedBytes = 2048;
@@ -130,7 +144,7 @@ void CloseWhenQuiet(const WaveSamples& wave) {
   const Uint32 clipMs =
       static_cast<Uint32>(wave.size * 1000 / (wave.sampleRate * wave.channels * wave.bitsPerSample / 8));
   if (!sound.quietEvent) sound.quietEvent = SDL_RegisterEvents(1);
-  sound.quietTimer = SDL_AddTimer(clipMs + QuietCloseMs, PostQuietEvent,
+  sound.quietTimer = SDL_AddTimer(clipMs + QuietSpellMs(), PostQuietEvent,
                                   reinterpret_cast<void*>(static_cast<std::intptr_t>(++sound.sounds)));
 }
 

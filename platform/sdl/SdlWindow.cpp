@@ -11,6 +11,7 @@
 #include <string>
 
 #include "SdlCanvas.h"
+#include "SdlDisplayLoss.h"
 #include "SdlFrame.h"
 #include "SdlIcon.h"
 #include "SdlSound.h"
@@ -46,6 +47,12 @@ bool IsInvisibleDriver(const char* driver) {
   return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
+// Where a frame of this length starts, centred on the display, but never before the start of
+// the work area: on a screen too small for it, the title bar and its buttons stay reachable.
+int CentredFrameStart(int displayStart, int displayLength, int workStart, int frameLength) {
+  return std::max(displayStart + (displayLength - frameLength) / 2, workStart);
+}
+
 // Fits the outer size to the frame the window manager drew, keeping the client big enough,
 // and centres the whole framed window on its display.
 void ApplyOuterSize(SdlMainWindow& main) {
@@ -55,10 +62,13 @@ void ApplyOuterSize(SdlMainWindow& main) {
   const int height = std::max(main.look.outerHeight - frameHeight, main.look.minClientHeight);
   SDL_SetWindowSize(main.window, width, height);
   if (!main.look.centred) return;
-  SDL_Rect desktop;
-  if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(main.window), &desktop) != 0) return;
-  SDL_SetWindowPosition(main.window, desktop.x + (desktop.w - (width + frameWidth)) / 2 + frame.left,
-                        desktop.y + (desktop.h - (height + frameHeight)) / 2 + frame.top);
+  const int display = SDL_GetWindowDisplayIndex(main.window);
+  SDL_Rect desktop, work;
+  if (SDL_GetDisplayBounds(display, &desktop) != 0) return;
+  if (SDL_GetDisplayUsableBounds(display, &work) != 0) work = desktop;
+  SDL_SetWindowPosition(main.window,
+                        CentredFrameStart(desktop.x, desktop.w, work.x, width + frameWidth) + frame.left,
+                        CentredFrameStart(desktop.y, desktop.h, work.y, height + frameHeight) + frame.top);
 }
 
 void Paint(SdlMainWindow& main) {
@@ -142,6 +152,7 @@ void StartUp() {
   // the desktop not to is a round trip on the session bus.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   sdl::IgnoreMessagesToGoneWindows();
+  sdl::EndQuietlyWhenTheDisplayIsLost();
   if (InitVideoWithoutComposeTable() != 0) throw Error("Cannot open a display");
   // Without a display SDL may fall back to a driver nobody can see; unless asked for by name,
   // that is no window at all.

@@ -118,11 +118,36 @@ void TForm::Hover(TControl* control) {
   if (control == hovered_) return;
   TControl* left = hovered_;
   hovered_ = control;
+  // The held control has had its leave, or is under the pointer again: it is owed nothing.
+  if (left == captured_ || control == captured_) captureOwesLeave_ = false;
   if (left) left->OnMouseLeave(left);
   const TCursor cursor = hovered_ ? hovered_->Cursor() : TCursor::crDefault;
   if (handle_)
     backend::SetCursor(handle_,
                        cursor == TCursor::crHandPoint ? backend::Cursor::Hand : backend::Cursor::Arrow);
+}
+
+TControl* TForm::ButtonTarget(int x, int y) {
+  if (!captured_) {
+    Hover(ControlAt(x, y));  // a button lands where the pointer is, moved there or not
+    return hovered_;
+  }
+  return captured_;
+}
+
+// What the held control hears from the other buttons while the pointer is off it (a press may
+// show on it) is undone by a leave when the capture ends.
+void TForm::OweLeaveIfAway(const TControl* target) {
+  if (target && target == captured_ && target != hovered_) captureOwesLeave_ = true;
+}
+
+void TForm::EndCapture(int x, int y) {
+  TControl* held = captured_;
+  captured_ = nullptr;
+  TControl* under = ControlAt(x, y);
+  if (held && held != under && held != hovered_ && captureOwesLeave_) held->OnMouseLeave(held);
+  captureOwesLeave_ = false;
+  Hover(under);
 }
 
 void TForm::PointerMoved(int x, int y) {
@@ -135,20 +160,23 @@ void TForm::PointerMoved(int x, int y) {
 
 void TForm::ButtonPressed(TMouseButton button, int x, int y) {
   buttonsDown_ |= ButtonFlag(button);
-  TControl* target = captured_ ? captured_ : ControlAt(x, y);
+  TControl* target = ButtonTarget(x, y);
   if (!target) return;
   if (button == TMouseButton::mbLeft) captured_ = target;
+  OweLeaveIfAway(target);
   target->OnMouseDown(target, button, Shift(), x - target->Left(), y - target->Top());
 }
 
 void TForm::ButtonReleased(TMouseButton button, int x, int y) {
   buttonsDown_ &= ~ButtonFlag(button);
-  TControl* target = captured_ ? captured_ : ControlAt(x, y);
-  if (button == TMouseButton::mbLeft) captured_ = nullptr;
-  if (!target) return;
-  target->OnMouseUp(target, button, Shift(), x - target->Left(), y - target->Top());
+  TControl* target = ButtonTarget(x, y);
+  if (button != TMouseButton::mbLeft) OweLeaveIfAway(target);
+  if (target) target->OnMouseUp(target, button, Shift(), x - target->Left(), y - target->Top());
+  if (button != TMouseButton::mbLeft) return;
   // A click is a left press and release on the same control; the handler may free the control.
-  if (button == TMouseButton::mbLeft && target->Contains(x, y)) target->OnClick(target);
+  const bool click = target && captured_ == target && target->Contains(x, y);
+  EndCapture(x, y);
+  if (click) target->OnClick(target);
 }
 
 void TForm::PointerLeft() { Hover(nullptr); }
@@ -171,22 +199,44 @@ void TForm::ButtonReleased(backend::MouseButton button, int x, int y) {
 
 void TForm::ControlRemoved(TControl* control) {
   if (hovered_ == control) hovered_ = nullptr;
-  if (captured_ == control) captured_ = nullptr;
+  if (captured_ == control) {
+    captured_ = nullptr;
+    captureOwesLeave_ = false;
+  }
 }
 
 static TApplication theApplication;
 TApplication* Application = &theApplication;
 
-void TApplication::Initialize() { Checked(backend::StartUp); }
+TApplication::~TApplication() {
+  Finish();
+  if (Application == this) Application = nullptr;
+}
+
+void TApplication::Initialize() {
+  Checked(backend::StartUp);
+  started_ = true;
+}
 
 void TApplication::Run() {
-  if (mainForm_ && mainForm_->Visible()) {
-    mainForm_->Show();
-    Checked(backend::RunMessageLoop);
+  try {
+    if (mainForm_ && mainForm_->Visible()) {
+      mainForm_->Show();
+      Checked(backend::RunMessageLoop);
+    }
+  } catch (...) {
+    Finish();
+    throw;
   }
+  Finish();
+}
+
+// The forms go first, while the application and the backend they use are still whole.
+void TApplication::Finish() {
   DestroyComponents();
   mainForm_ = nullptr;
-  backend::ShutDown();
+  if (started_) backend::ShutDown();
+  started_ = false;
 }
 
 void TApplication::Terminate() { backend::QuitMessageLoop(); }

@@ -60,20 +60,31 @@ class TForm : public TWinControl, private backend::WindowOwner {
   void ButtonReleased(backend::MouseButton button, int x, int y) override;
   void ControlRemoved(TControl* control) override;
   void Hover(TControl* control);
+  // The control a button event goes to: the held one, else the one under the pointer.
+  TControl* ButtonTarget(int x, int y);
+  void OweLeaveIfAway(const TControl* target);
+  // The left button is up: the held control lets go, with a leave if the pointer is off it.
+  void EndCapture(int x, int y);
   TShiftState Shift() const { return buttonsDown_; }
   static TShiftState ButtonFlag(TMouseButton button);
 
   TFormDefinition definition_;
   int minClientWidth_ = 0, minClientHeight_ = 0;
   backend::WindowHandle handle_ = nullptr;
-  TControl* hovered_ = nullptr;   // the control the pointer is over
-  TControl* captured_ = nullptr;  // the control the left button went down on, until it comes up
+  TControl* hovered_ = nullptr;    // the control the pointer is over
+  TControl* captured_ = nullptr;   // the control the left button went down on, until it comes up
+  bool captureOwesLeave_ = false;  // it heard a button while the pointer was off it
   TShiftState buttonsDown_ = 0;
 };
 
+// The application owns the forms. Their lifetimes end inside its own, in an order it decides:
+// Run destroys every form and then lets the operating system go, whether the message loop ends
+// or throws; the destructor does the same for whatever is left, before the application itself
+// is torn down, and clears Application.
 class TApplication : public TComponent {
  public:
   TApplication() : TComponent(nullptr) {}
+  ~TApplication() override;
 
   void Initialize();
   bool MainFormOnTaskBar = false;
@@ -104,7 +115,10 @@ class TApplication : public TComponent {
   void ShowException(const Exception* error) const;
 
  private:
+  void Finish();
+
   TForm* mainForm_ = nullptr;
+  bool started_ = false;  // Initialize has started the backend
 };
 
 extern TApplication* Application;

@@ -457,6 +457,12 @@ XServer::~XServer() {
   xvfb_.reset();
 }
 
+void XServer::kill_server() {
+  kill(xvfb_->pid(), SIGKILL);
+  if (xvfb_->wait(Ms(5000)).kind == ExitStatus::Kind::TimedOut)
+    throw std::runtime_error("Xvfb outlived SIGKILL");
+}
+
 void XServer::move_pointer(int root_x, int root_y) {
   XTestFakeMotionEvent(dpy_, DefaultScreen(dpy_), root_x, root_y, CurrentTime);
   XSync(dpy_, False);
@@ -506,6 +512,26 @@ Window App::find_window() const {
   return find_in_tree(d, server_.root(), kWindowTitle);
 }
 
+void App::wait_for_frame(Ms timeout) {
+  auto deadline = Clock::now() + timeout;
+  auto left = [&] { return std::max(Ms(0), std::chrono::duration_cast<Ms>(deadline - Clock::now())); };
+  bool ok = wait_until(
+      [&] {
+        if (!proc_->running()) return true;
+        win_ = find_window();
+        return win_ && viewable(dpy(), win_);
+      },
+      left());
+  if (!proc_->running())
+    throw std::runtime_error(
+        failure("the program ended before its window was ready: " + proc_->wait(Ms(0)).describe()));
+  if (!ok)
+    throw std::runtime_error(
+        failure(std::string("no mapped window titled \"") + kWindowTitle + "\" appeared in time"));
+  if (server_.has_window_manager() && !wait_until([&] { return frame_extents().has_value(); }, left()))
+    throw std::runtime_error(failure("the window manager never set _NET_FRAME_EXTENTS"));
+}
+
 void App::wait_for_window(Ms timeout) {
   auto deadline = Clock::now() + timeout;
   auto left = [&] { return std::max(Ms(0), std::chrono::duration_cast<Ms>(deadline - Clock::now())); };
@@ -514,23 +540,10 @@ void App::wait_for_window(Ms timeout) {
         failure("the program ended before its window was ready: " + proc_->wait(Ms(0)).describe()));
   };
 
-  bool ok = wait_until(
-      [&] {
-        if (!proc_->running()) return true;
-        win_ = find_window();
-        return win_ && viewable(dpy(), win_);
-      },
-      left());
-  if (!proc_->running()) throw exited();
-  if (!ok)
-    throw std::runtime_error(
-        failure(std::string("no mapped window titled \"") + kWindowTitle + "\" appeared in time"));
-
-  if (server_.has_window_manager() && !wait_until([&] { return frame_extents().has_value(); }, left()))
-    throw std::runtime_error(failure("the window manager never set _NET_FRAME_EXTENTS"));
+  wait_for_frame(timeout);
 
   // Painted: sample points across the client area no longer the black it starts with.
-  ok = wait_until(
+  bool ok = wait_until(
       [&] {
         if (!proc_->running()) return true;
         try {

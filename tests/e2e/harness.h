@@ -138,6 +138,9 @@ class XServer {
   bool has_window_manager() const { return wm_ != nullptr; }
   void move_pointer(int root_x, int root_y);
   const std::filesystem::path& work_dir() const { return tmp_.path(); }
+  // Kills the X server at once, as a crash would, and waits until it has gone. From then on
+  // nothing here may use display(): Xlib ends a process that talks to a dead server.
+  void kill_server();
 
  private:
   void start_window_manager();
@@ -165,6 +168,9 @@ class App {
   // WM), painted (sampled pixels no longer black) and has stopped changing.
   // Throws on timeout, with the program's stderr in the message.
   void wait_for_window(Ms timeout = Ms(15000));
+  // Only the first part of that: mapped and framed, whatever its pixels (which cannot be read
+  // where the window lies off the screen).
+  void wait_for_frame(Ms timeout = Ms(15000));
 
   XWindow window() const { return win_; }
   pid_t pid() const { return proc_->pid(); }

@@ -1,5 +1,6 @@
-// Starting and stopping: a person closing the window, and a start with no display.
+// Starting and stopping: a person closing the window, a signal, and a start with no display.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <cctype>
@@ -24,6 +25,17 @@ INSTANTIATE_TEST_SUITE_P(Lifecycle, Closing, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool>& p) {
                            return p.param ? "WithOpenbox" : "WithoutWindowManager";
                          });
+
+// The session ending or `kill` asks the program to end as closing the window does.
+TEST(Terminated, SigtermEndsTheProgramWithCodeZero) {
+  if (e2e::under_wine()) GTEST_SKIP() << "a signal reaches Wine, not the Windows program";
+  e2e::XServer server;
+  e2e::App app(server);
+  app.wait_for_window();
+  ASSERT_EQ(kill(app.pid(), SIGTERM), 0);
+  e2e::ExitStatus st = app.wait_exit(e2e::Ms(10000));
+  EXPECT_TRUE(st.exited_with(0)) << st.describe() << "\nstderr:\n" << app.stderr_text();
+}
 
 TEST(NoDisplay, SaysSoOnStderrAndExitsWithOne) {
   if (e2e::under_wine())

@@ -1,5 +1,5 @@
-// After a long quiet spell the program lets go of the sound device, so an idle program sleeps;
-// the next click opens it again and still speaks. (The disk driver starts its file afresh when
+// After a quiet spell the program lets go of the sound device, so an idle program sleeps; the
+// next click opens it again and still speaks. (The disk driver starts its file afresh when
 // the device opens again.)
 #include <gtest/gtest.h>
 
@@ -29,27 +29,38 @@ bool audio_thread_running(pid_t pid) {
   return false;
 }
 
+// The spell shortened to a few seconds through the program's setting for it.
+constexpr const char* kQuietSpellMs = "2000";
+
 TEST(QuietSpell, TheDeviceIsLetGoAndTheNextClickStillSpeaks) {
   if (e2e::under_wine())
     GTEST_SKIP() << "letting go of the device is the SDL backend's; winmm manages its own";
   e2e::XServer server;
   e2e::TempDir tmp;
   const auto file = tmp.path() / "device.raw";
-  e2e::App app(server, {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", file.string()}});
+  e2e::App app(server, {{"SDL_AUDIODRIVER", "disk"},
+                        {"SDL_DISKAUDIOFILE", file.string()},
+                        {"TALLYO_QUIET_SPELL_MS", kQuietSpellMs}});
   app.wait_for_window();
-  ASSERT_TRUE(audio_thread_running(app.pid())) << "the greeting should hold the device open";
 
-  // 30 s of quiet after the greeting ends; allow for a slow machine.
-  EXPECT_TRUE(e2e::wait_until([&] { return !audio_thread_running(app.pid()); }, Ms(60000), Ms(250)))
-      << "the device was still held after a minute of quiet";
+  // The greeting, then the quiet spell; allow for a slow machine.
+  EXPECT_TRUE(e2e::wait_until([&] { return !audio_thread_running(app.pid()); }, Ms(30000), Ms(100)))
+      << "the device was still held half a minute after the greeting";
 
   const board::Tile tile = board::tiles()[56];
   app.click(tile.centre_x(), tile.centre_y());
   const audio::Wave expected = audio::recording("NUM_56");
-  auto stream = audio::wait_for_stream(
+  auto started = audio::wait_for_stream(
+      file, [&](const audio::Stream& s) { return s.find(expected.data.substr(0, 2048)).has_value(); },
+      Ms(10000));
+  ASSERT_TRUE(started.has_value()) << "NUM_56 did not reach the device after the quiet spell";
+  EXPECT_TRUE(audio_thread_running(app.pid())) << "the device is not held while NUM_56 plays";
+  auto whole = audio::wait_for_stream(
       file, [&](const audio::Stream& s) { return s.find(expected.data).has_value(); }, Ms(10000));
-  EXPECT_TRUE(stream.has_value()) << "NUM_56 did not reach the device after the quiet spell";
-  EXPECT_TRUE(audio_thread_running(app.pid()));
+  EXPECT_TRUE(whole.has_value()) << "NUM_56 did not reach the device whole";
+
+  // Let go again after this sound's own quiet spell.
+  EXPECT_TRUE(e2e::wait_until([&] { return !audio_thread_running(app.pid()); }, Ms(30000), Ms(100)));
 
   app.request_close();
   EXPECT_TRUE(app.wait_exit(Ms(10000)).exited_with(0));

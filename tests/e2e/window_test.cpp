@@ -86,6 +86,23 @@ TEST_F(MainWindow, ClientAreaHoldsTheBoard) {
   EXPECT_GE(g.height, board::kBottom + 5);
 }
 
+// On a screen smaller than the window the frame cannot be centred whole; its top-left corner,
+// with the title bar and its buttons, stays on the screen.
+TEST(MainWindowOnASmallScreen, KeepsTheTitleBarOnTheScreen) {
+  e2e::XServer server({.width = 320, .height = 240});
+  e2e::App app(server);
+  app.wait_for_frame();
+  e2e::Rect client;
+  e2e::FrameExtents ext;
+  auto placed = [&] {
+    client = app.geometry();
+    ext = app.frame_extents().value_or(e2e::FrameExtents{});
+    return client.x - ext.left >= 0 && client.y - ext.top >= 0;
+  };
+  EXPECT_TRUE(e2e::wait_until(placed, e2e::Ms(3000), e2e::Ms(50)))
+      << "frame at (" << client.x - ext.left << "," << client.y - ext.top << ")";
+}
+
 // Without a window manager nothing can adjust the size, so it is exactly the program's.
 TEST(MainWindowWithoutManager, ClientIsExactly405By308) {
   if (e2e::under_wine())

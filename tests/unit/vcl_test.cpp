@@ -118,11 +118,8 @@ TEST(OwnershipTest, OwnerDestroysWhatItOwnsAndFreedControlsLeaveTheirParent) {
 
 TEST(ParentFontTest, AChildTakesItsParentsFontUntilItChangesItsOwn) {
   TFormDefinition definition;
-  definition.Font = {.Charset = TFontCharset::Ansi,
-                     .Color = clWindowText,
-                     .Height = -13,
-                     .Name = u"Arial",
-                     .Style = fsBold};
+  definition.Font = {
+      .Charset = TFontCharset::Ansi, .Color = clWindowText, .Height = -13, .Name = u"Arial", .Style = fsBold};
   TForm form(nullptr, definition);
   auto* panel = new TPanel(&form);
   EXPECT_TRUE(panel->ParentFont());
@@ -133,6 +130,33 @@ TEST(ParentFontTest, AChildTakesItsParentsFontUntilItChangesItsOwn) {
   panel->Font().SetColor(clWhite);
   EXPECT_FALSE(panel->ParentFont());
   EXPECT_EQ(panel->Font().Style(), TFontStyles{fsBold});
+}
+
+// A form that notes, as it is destroyed, what its owner and the global application are then.
+struct LifetimeProbe : TForm {
+  explicit LifetimeProbe(TComponent* owner) : TForm(owner, TFormDefinition{}) {}
+  ~LifetimeProbe() override {
+    ownerWasAnApplication = dynamic_cast<TApplication*>(Owner()) != nullptr;
+    applicationAtDestruction = Application;
+  }
+  static inline bool ownerWasAnApplication = false;
+  static inline TApplication* applicationAtDestruction = nullptr;
+};
+
+TEST(ApplicationTest, DestroysItsFormsWhileWholeAndThenForgetsItself) {
+  TApplication* const global = Application;
+  {
+    TApplication application;
+    Application = &application;
+    LifetimeProbe* form = nullptr;
+    application.CreateForm(form);
+    ASSERT_EQ(application.MainForm(), form);
+  }
+  // Destroyed from the application's own destructor, not after it as a mere component.
+  EXPECT_TRUE(LifetimeProbe::ownerWasAnApplication);
+  EXPECT_NE(LifetimeProbe::applicationAtDestruction, nullptr);
+  EXPECT_EQ(Application, nullptr);
+  Application = global;
 }
 
 // Two panels side by side, each logging what reaches it.
@@ -229,6 +253,112 @@ TEST_F(RoutingTest, HiddenControlsTakeNoInput) {
   form.ButtonPressed(TMouseButton::mbLeft, 55, 20);
   form.ButtonReleased(TMouseButton::mbLeft, 55, 20);
   EXPECT_TRUE(log.empty());
+}
+
+// Three panels in a row that keep a look as the board's tiles do: movement lights one, a press
+// reddens its text, a leave puts it back. Each look is one letter: N plain, H lit, R lit with
+// red text, r plain with red text (a panel left red).
+class TileRow : public TObject {
+ public:
+  TileRow() {
+    for (int i = 0; i < 3; ++i) {
+      TPanel* panel = new TPanel(&form);
+      panel->SetParent(&form);
+      panel->SetLeft(10 + 40 * i);
+      panel->SetTop(10);
+      panel->SetWidth(30);
+      panel->SetHeight(30);
+      panel->Tag = i;
+      panel->OnMouseMove = Method<&TileRow::Moved>(this);
+      panel->OnMouseDown = Method<&TileRow::Down>(this);
+      panel->OnMouseLeave = Method<&TileRow::Left>(this);
+    }
+  }
+  std::string Looks() const {
+    std::string looks;
+    for (const Look& look : looks_) looks += look.lit ? (look.red ? 'R' : 'H') : (look.red ? 'r' : 'N');
+    return looks;
+  }
+
+  TForm form{nullptr, TFormDefinition{}};
+
+ private:
+  struct Look {
+    bool lit = false, red = false;
+  };
+  Look& Of(TObject* sender) { return looks_[static_cast<TControl*>(sender)->Tag]; }
+  void Moved(TObject* sender, TShiftState, int, int) { Of(sender) = {true, false}; }
+  void Down(TObject* sender, TMouseButton, TShiftState, int, int) { Of(sender).red = true; }
+  void Left(TObject* sender) { Of(sender) = {}; }
+
+  Look looks_[3];
+};
+
+struct Step {
+  enum Kind { Move, Down, Up, Out } kind;
+  int x = 0, y = 0;
+  TMouseButton button = TMouseButton::mbLeft;
+};
+constexpr int OnPanel(int i) { return 25 + 40 * i; }
+constexpr int Row = 25, Gap = 45;
+Step MoveTo(int x, int y = Row) { return {Step::Move, x, y}; }
+Step Press(TMouseButton button, int x, int y = Row) { return {Step::Down, x, y, button}; }
+Step Release(TMouseButton button, int x, int y = Row) { return {Step::Up, x, y, button}; }
+Step OutOfTheWindow() { return {Step::Out}; }
+
+void Apply(TForm& form, const Step& step) {
+  switch (step.kind) {
+    case Step::Move: form.PointerMoved(step.x, step.y); break;
+    case Step::Down: form.ButtonPressed(step.button, step.x, step.y); break;
+    case Step::Up: form.ButtonReleased(step.button, step.x, step.y); break;
+    case Step::Out: form.PointerLeft(); break;
+  }
+}
+
+// Once every button is up, only the panel under the pointer may be lit or red, whichever
+// buttons came and went while the left one held a panel.
+TEST(CaptureTest, OnceTheButtonsAreUpOnlyThePanelUnderThePointerIsLitOrRed) {
+  using enum TMouseButton;
+  const int p0 = OnPanel(0), p1 = OnPanel(1), p2 = OnPanel(2);
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    const char* looks;
+  };
+  const Case cases[] = {
+      {"right pressed and released away from the held panel",
+       {MoveTo(p0), Press(mbLeft, p0), MoveTo(p2), Press(mbRight, p2), Release(mbRight, p2),
+        Release(mbLeft, p2)},
+       "NNN"},
+      {"middle pressed and released away from the held panel",
+       {MoveTo(p0), Press(mbLeft, p0), MoveTo(p2), Press(mbMiddle, p2), Release(mbMiddle, p2),
+        Release(mbLeft, p2)},
+       "NNN"},
+      {"left released before right",
+       {MoveTo(p0), Press(mbLeft, p0), MoveTo(p2), Press(mbRight, p2), Release(mbLeft, p2),
+        Release(mbRight, p2)},
+       "NNN"},
+      {"back over the held panel before the release",
+       {MoveTo(p0), Press(mbLeft, p0), MoveTo(p2), Press(mbRight, p2), MoveTo(p0 + 1),
+        Release(mbRight, p0 + 1), Release(mbLeft, p0 + 1)},
+       "HNN"},
+      {"dragged out of the window",
+       {MoveTo(p1), Press(mbLeft, p1), OutOfTheWindow(), Press(mbRight, -5, -5), Release(mbRight, -5, -5),
+        Release(mbLeft, -5, -5)},
+       "NNN"},
+      {"released over a gap",
+       {MoveTo(p0), Press(mbLeft, p0), MoveTo(Gap), Press(mbMiddle, Gap), Release(mbMiddle, Gap),
+        Release(mbLeft, Gap)},
+       "NNN"},
+      {"pressed with no movement first", {Press(mbRight, p0), Release(mbRight, p0), MoveTo(p2)}, "NNH"},
+      {"right held across", {MoveTo(p0), Press(mbRight, p0), MoveTo(p2), Release(mbRight, p2)}, "NNH"},
+      {"a click", {MoveTo(p1), Press(mbLeft, p1), Release(mbLeft, p1)}, "NRN"},
+  };
+  for (const Case& c : cases) {
+    TileRow row;
+    for (const Step& step : c.steps) Apply(row.form, step);
+    EXPECT_EQ(row.Looks(), c.looks) << c.name;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,211 @@
+// A few thousand seeded random mouse actions over the tiles, the gaps, the edges and outside the
+// window: moves, presses and releases of buttons 1-3, clicks, bursts of clicks faster than any
+// recording, drag-outs. Afterwards the program still answers, no tile but the one under the
+// pointer is lit or red, the last click's recording is the one playing, and resident memory
+// has stayed flat. E2E_SOAK_SEED repeats a run; the seed is printed either way.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "audio.h"
+#include "board.h"
+#include "failure_image.h"
+#include "harness.h"
+#include "stand_in_xdg_open.h"
+#include "tile_look.h"
+
+namespace {
+
+using board::Tile;
+using e2e::Ms;
+
+constexpr int kActions = 3000;
+// Growth of resident memory allowed between the end of the warm-up and the end of the run.
+constexpr long kFlatKiB = 1024;
+
+// Resident anonymous memory: the heap and the like. Pages of the executable that playing a
+// recording brings in are file-backed and not counted; they are the recordings themselves.
+long resident_kib(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("RssAnon:", 0) == 0) return std::strtol(line.c_str() + 8, nullptr, 10);
+  return -1;
+}
+
+unsigned seed_of_run() {
+  if (const char* s = std::getenv("E2E_SOAK_SEED"))
+    return static_cast<unsigned>(std::strtoul(s, nullptr, 10));
+  return std::random_device{}();
+}
+
+// The last place where the whole recording lies in the stream.
+std::optional<size_t> last_find(const audio::Stream& s, const std::string& data) {
+  std::optional<size_t> last;
+  for (auto at = s.find(data); at; at = s.find(data, *at + 1)) last = at;
+  return last;
+}
+
+class Soak : public testing::Test {
+ protected:
+  Soak() : rng_(seed_) {}
+
+  void SetUp() override {
+    std::cout << "E2E_SOAK_SEED=" << seed_ << "\n";
+    app_.wait_for_window();
+    client_ = app_.geometry();
+  }
+  void TearDown() override { e2e::save_image_if_failed(last_, "last client image"); }
+
+  int pick(int below) { return std::uniform_int_distribution<int>(0, below - 1)(rng_); }
+  const Tile& any_tile() { return tiles_[pick(static_cast<int>(tiles_.size()))]; }
+
+  // Somewhere on a tile, in a gap, on the window's edge or off the window.
+  void move_somewhere() {
+    const Tile& t = any_tile();
+    switch (pick(5)) {
+      case 0: app_.move_to(t.centre_x(), t.centre_y()); break;
+      case 1: app_.move_to(pick(2) ? t.x : t.x + t.width - 1, t.y + pick(t.height)); break;
+      case 2: app_.move_to(t.x + t.width, t.y + pick(t.height + 1)); break;  // the gap beside it
+      case 3: app_.move_to(pick(2) ? 0 : client_.width - 1, pick(client_.height)); break;
+      default:
+        server_.move_pointer(client_.x + client_.width + 1 + pick(50), client_.y + pick(client_.height));
+        break;
+    }
+  }
+
+  void press(int button) {
+    app_.press(button);
+    down_[button - 1] = true;
+  }
+  void release(int button) {
+    app_.release(button);
+    down_[button - 1] = false;
+  }
+  void click_on(const Tile& t) {
+    app_.move_to(t.centre_x(), t.centre_y());
+    press(1);
+    release(1);
+  }
+
+  void one_action() {
+    const int roll = pick(100);
+    const int button = 1 + pick(3);
+    if (roll < 45) {
+      move_somewhere();
+    } else if (roll < 60) {
+      if (!down_[button - 1]) press(button);
+    } else if (roll < 75) {
+      if (down_[button - 1]) release(button);
+    } else if (roll < 90) {
+      if (!down_[0]) click_on(any_tile());
+    } else if (roll < 95) {
+      // A burst: clicks on tile after tile, each cutting the one before short.
+      for (int i = 0; i < 5 && !down_[0]; ++i) click_on(any_tile());
+    } else if (!down_[0]) {
+      // A drag out of the window, other buttons perhaps coming and going on the way.
+      const Tile& t = any_tile();
+      app_.move_to(t.centre_x(), t.centre_y());
+      press(1);
+      move_somewhere();
+      server_.move_pointer(client_.x - 5, client_.y + client_.height + 5);
+      release(1);
+    }
+    if (pick(10) == 0) std::this_thread::sleep_for(Ms(pick(30)));
+  }
+
+  // Every tile once in each look it can have, and a few sounds: what the program keeps for
+  // them (rendered captions, the open device) is there before memory is first measured.
+  void warm_up() {
+    for (const Tile& t : tiles_) {
+      app_.move_to(t.centre_x(), t.centre_y());
+      press(3);
+      release(3);
+    }
+    for (int i = 0; i < 5; ++i) click_on(any_tile());
+    app_.move_to(tiles_[0].x + tiles_[0].width, tiles_[0].y + tiles_[0].height);
+    app_.sync(Ms(300), Ms(10000));
+  }
+
+  void release_all() {
+    for (int b = 1; b <= 3; ++b)
+      if (down_[b - 1]) release(b);
+  }
+
+  // Every tile navy with white text, but `lit` white with red text.
+  std::string board_mismatches(const e2e::Image& img, int lit) const {
+    std::ostringstream out;
+    int bad = 0;
+    for (const Tile& t : tiles_) {
+      std::string m = t.index == lit ? look::mismatch(img, t, board::kWhite, look::kRed)
+                                     : look::mismatch(img, t, board::kNavy, board::kWhite);
+      if (!m.empty() && bad++ < 12) out << "\n  " << m;
+    }
+    if (bad > 12) out << "\n  ... " << bad << " tiles in all";
+    return out.str();
+  }
+
+  const unsigned seed_ = seed_of_run();
+  std::mt19937 rng_;
+  // No window manager: a press off the window would open its menus, which take the pointer.
+  e2e::XServer server_{{.window_manager = false}};
+  e2e::TempDir tmp_;
+  e2e::StandInXdgOpen xdg_open_{tmp_.path()};
+  const std::filesystem::path device_ = tmp_.path() / "device.raw";
+  e2e::App app_{server_,
+                {{"SDL_AUDIODRIVER", "disk"},
+                 {"SDL_DISKAUDIOFILE", device_.string()},
+                 {"PATH", xdg_open_.path_first()}}};
+  const std::vector<Tile> tiles_ = board::tiles();
+  e2e::Rect client_;
+  std::array<bool, 3> down_{};
+  e2e::Image last_;
+};
+
+TEST_F(Soak, ThousandsOfRandomActionsLeaveTheBoardRightTheLastSoundPlayingAndMemoryFlat) {
+  warm_up();
+  const long warmed = resident_kib(app_.pid());
+  for (int i = 0; i < kActions; ++i) one_action();
+  release_all();
+  ASSERT_TRUE(app_.running()) << "the program ended during the soak:\n" << app_.stderr_text();
+
+  // The last click, on a number whose recording plays unconverted, so its bytes can be found.
+  const Tile* last = nullptr;
+  audio::Wave wave;
+  while (!last) {
+    const Tile& t = tiles_[pick(board::kTileCount - 1)];
+    wave = audio::recording("NUM_" + std::to_string(t.index));
+    if (wave.rate == audio::kDeviceRate) last = &t;
+  }
+  app_.sync(Ms(300), Ms(10000));
+  click_on(*last);
+  EXPECT_TRUE(app_.sync(Ms(300), Ms(10000))) << "the window kept changing after the last click";
+  last_ = app_.capture();
+  EXPECT_EQ(board_mismatches(last_, last->index), "") << "pointer on tile " << last->index;
+
+  const long settled = resident_kib(app_.pid());
+  std::cout << "anonymous resident memory: " << warmed << " KiB after the warm-up, " << settled
+            << " KiB after " << kActions << " actions\n";
+  EXPECT_LE(settled - warmed, kFlatKiB)
+      << "resident memory grew from " << warmed << " KiB to " << settled << " KiB";
+
+  const auto stream = audio::wait_for_stream(
+      device_,
+      [&](const audio::Stream& s) {
+        const auto at = last_find(s, wave.data);
+        return at && audio::sound_then_silence(s, *at, 0.3) && *s.last_sound(*at) < *at + wave.data.size();
+      },
+      Ms(15000));
+  EXPECT_TRUE(stream.has_value()) << "NUM_" << last->index << " was not the last sound, played whole";
+
+  // The program still answers: off the tiles the lit one goes back to navy.
+  app_.move_to(last->x + last->width, last->y + last->height);
+  EXPECT_TRUE(app_.wait_for_pixel_change(last->centre_x(), last->y + 2, board::kWhite, Ms(5000)));
+  app_.request_close();
+  EXPECT_TRUE(app_.wait_exit(Ms(10000)).exited_with(0)) << app_.stderr_text();
+}
+
+}  // namespace

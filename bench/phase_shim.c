@@ -46,14 +46,22 @@ WRAP(int, TTF_Init, (void), ())
 WRAP(SDL_Window*, SDL_CreateWindow, (const char* t, int x, int y, int w, int h, uint32_t f),
      (t, x, y, w, h, f))
 WRAP(int, SDL_UpdateWindowSurface, (SDL_Window * w), (w))
+typedef struct SDL_Surface SDL_Surface;
+WRAP(SDL_Surface*, SDL_GetWindowSurface, (SDL_Window * w), (w))
+WRAP(int, SDL_GetWindowWMInfo, (SDL_Window * w, void* info), (w, info))
 WRAP(int, SDL_InitSubSystem, (uint32_t flags), (flags))
 WRAP(uint32_t, SDL_OpenAudioDevice, (const char* d, int c, const SDL_AudioSpec* w, SDL_AudioSpec* o, int a),
      (d, c, w, o, a))
 
-void SDL_ShowWindow(SDL_Window* w) {
-  static void (*real)(SDL_Window*);
-  if (!real) *(void**)&real = dlsym(RTLD_NEXT, "SDL_ShowWindow");
-  const int64_t begin = now_ns();
-  real(w);
-  note("SDL_ShowWindow", begin, now_ns());
-}
+#define WRAP_VOID(name, params, args)                    \
+  void name params {                                     \
+    static void(*real) params;                           \
+    if (!real) *(void**)&real = dlsym(RTLD_NEXT, #name); \
+    const int64_t begin = now_ns();                      \
+    real args;                                           \
+    note(#name, begin, now_ns());                        \
+  }
+
+WRAP_VOID(SDL_ShowWindow, (SDL_Window * w), (w))
+WRAP_VOID(SDL_SetWindowSize, (SDL_Window * w, int width, int height), (w, width, height))
+WRAP_VOID(SDL_SetWindowPosition, (SDL_Window * w, int x, int y), (w, x, y))

@@ -6,6 +6,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#include <X11/Xutil.h>
 
 namespace sdl {
 
@@ -104,6 +105,30 @@ FrameExtents FrameOf(SDL_Window* window) {
     frame = FrameExtents{};
   }
   return frame;
+}
+
+void PlaceWindow(SDL_Window* window, int frameLeft, int frameTop, int width, int height,
+                 const FrameExtents& frame) {
+  Display* display = nullptr;
+  Window x11 = 0;
+  if (!X11Window(window, display, x11)) {
+    SDL_SetWindowSize(window, width, height);
+    SDL_SetWindowPosition(window, frameLeft + frame.left, frameTop + frame.top);
+    return;
+  }
+  // A fixed-size window tells the window manager its one size; that size changes first.
+  XSizeHints hints{};
+  long supplied = 0;
+  if (XGetWMNormalHints(display, x11, &hints, &supplied) && (hints.flags & PMinSize) && (hints.flags & PMaxSize) &&
+      hints.min_width == hints.max_width && hints.min_height == hints.max_height) {
+    hints.min_width = hints.max_width = width;
+    hints.min_height = hints.max_height = height;
+    XSetWMNormalHints(display, x11, &hints);
+  }
+  // A framed window's position names its frame's corner (north-west gravity).
+  XMoveResizeWindow(display, x11, frameLeft, frameTop, static_cast<unsigned>(width),
+                    static_cast<unsigned>(height));
+  XFlush(display);
 }
 
 }  // namespace sdl

@@ -24,4 +24,10 @@ void DecorateFrame(SDL_Window* window, bool resizable, bool minimizeButton, bool
 // What the window manager has framed the window with; all zero without a frame.
 FrameExtents FrameOf(SDL_Window* window);
 
+// Gives the window its client size and puts its frame's top-left corner at (frameLeft,
+// frameTop), in one request. SDL's own calls wait for the window manager after each (one
+// resize cost 10 ms of start-up); the window hears of the new size as any resize, later.
+void PlaceWindow(SDL_Window* window, int frameLeft, int frameTop, int width, int height,
+                 const FrameExtents& frame);
+
 }  // namespace sdl

@@ -60,15 +60,18 @@ void ApplyOuterSize(SdlMainWindow& main) {
   const int frameWidth = frame.left + frame.right, frameHeight = frame.top + frame.bottom;
   const int width = std::max(main.look.outerWidth - frameWidth, main.look.minClientWidth);
   const int height = std::max(main.look.outerHeight - frameHeight, main.look.minClientHeight);
-  SDL_SetWindowSize(main.window, width, height);
-  if (!main.look.centred) return;
+  int left = 0, top = 0;
+  SDL_GetWindowPosition(main.window, &left, &top);
+  left -= frame.left;
+  top -= frame.top;
   const int display = SDL_GetWindowDisplayIndex(main.window);
   SDL_Rect desktop, work;
-  if (SDL_GetDisplayBounds(display, &desktop) != 0) return;
-  if (SDL_GetDisplayUsableBounds(display, &work) != 0) work = desktop;
-  SDL_SetWindowPosition(main.window,
-                        CentredFrameStart(desktop.x, desktop.w, work.x, width + frameWidth) + frame.left,
-                        CentredFrameStart(desktop.y, desktop.h, work.y, height + frameHeight) + frame.top);
+  if (main.look.centred && SDL_GetDisplayBounds(display, &desktop) == 0) {
+    if (SDL_GetDisplayUsableBounds(display, &work) != 0) work = desktop;
+    left = CentredFrameStart(desktop.x, desktop.w, work.x, width + frameWidth);
+    top = CentredFrameStart(desktop.y, desktop.h, work.y, height + frameHeight);
+  }
+  sdl::PlaceWindow(main.window, left, top, width, height, frame);
 }
 
 void Paint(SdlMainWindow& main) {

@@ -17,9 +17,13 @@ struct Format {
   std::uint32_t rate = 0;
 };
 
+// The rates a WAVE player plays; anything else is a damaged header, and past 2^31 it would not
+// even fit the int the player takes.
+constexpr std::uint32_t kMinRate = 1, kMaxRate = 384000;
+
 bool IsPlayablePcm(const Format& format) {
   return format.found && format.tag == 1 && (format.channels == 1 || format.channels == 2) &&
-         (format.bits == 8 || format.bits == 16) && format.rate > 0 &&
+         (format.bits == 8 || format.bits == 16) && format.rate >= kMinRate && format.rate <= kMaxRate &&
          format.blockAlign == format.channels * format.bits / 8;
 }
 

@@ -234,10 +234,11 @@ TEST_P(QuietClick, PlaysNothing) {
   const size_t pos = greeting_played();
   const size_t before = now().size();
   click(q.tile, q.button);
-  if (q.opens_home_page)
+  if (q.opens_home_page) {
     EXPECT_TRUE(e2e::wait_until([&] { return opened().has_value(); }, Ms(5000)))
         << "xdg-open was not started\nstderr:\n"
         << app_->stderr_text();
+  }
   // A second of stream after the click: long enough for any sound and any xdg-open.
   EXPECT_TRUE(audio::wait_for_stream(
       file_, [&](const Stream& s) { return s.size() >= before + audio::bytes_for(1.0); }, Ms(10000)));

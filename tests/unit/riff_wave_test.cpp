@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,9 @@ void Append(Bytes& b, const Bytes& more) {
 struct Shape {
   std::uint32_t rate = 22050;
   unsigned formatTag = 1;
+  unsigned channels = 1;
+  unsigned bits = 16;
+  int blockAlign = -1;  // what the format says, when it lies
   bool withFormat = true;
   std::uint32_t samples = 100;        // bytes of sample data
   std::int64_t claimedDataSize = -1;  // what the data chunk says, when it lies
@@ -44,12 +49,13 @@ Bytes Build(const Shape& s) {
   if (s.withFormat) {
     PutId(b, "fmt ");
     Put32(b, 16);
+    const unsigned frame = s.blockAlign >= 0 ? static_cast<unsigned>(s.blockAlign) : s.channels * s.bits / 8;
     Put16(b, s.formatTag);
-    Put16(b, 1);
+    Put16(b, s.channels);
     Put32(b, s.rate);
-    Put32(b, s.rate * 2);
-    Put16(b, 2);
-    Put16(b, 16);
+    Put32(b, s.rate * frame);
+    Put16(b, frame);
+    Put16(b, s.bits);
   }
   Append(b, s.between);
   PutId(b, "data");
@@ -87,6 +93,7 @@ TEST(RiffWaveTest, PlaysTheDataChunkOnlyWhateverSurroundsIt) {
     Shape shape;
     int rate;
     std::size_t dataOffset;
+    int channels = 1, bits = 16;
   };
   const Bytes garbage = {'L', 'I', 'S', 'T', 0x00, 0x40, 0x00, 0x00};  // a header whose body is missing
   const Case cases[] = {
@@ -96,6 +103,11 @@ TEST(RiffWaveTest, PlaysTheDataChunkOnlyWhateverSurroundsIt) {
       {"a LIST chunk after the data", With([](Shape& s) { s.after = ListChunk(); }), 22050, 44},
       {"a LIST chunk before the data", With([](Shape& s) { s.between = ListChunk(); }), 22050, 66},
       {"32000 Hz", With([](Shape& s) { s.rate = 32000; }), 32000, 44},
+      {"1 Hz, the slowest", With([](Shape& s) { s.rate = 1; }), 1, 44},
+      {"384 kHz, the fastest", With([](Shape& s) { s.rate = 384000; }), 384000, 44},
+      {"stereo", With([](Shape& s) { s.channels = 2; }), 22050, 44, 2},
+      {"8 bits", With([](Shape& s) { s.bits = 8; }), 22050, 44, 1, 8},
+      {"8-bit stereo", With([](Shape& s) { s.bits = 8, s.channels = 2; }), 22050, 44, 2, 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -103,8 +115,8 @@ TEST(RiffWaveTest, PlaysTheDataChunkOnlyWhateverSurroundsIt) {
     WaveSamples wave;
     ASSERT_TRUE(ReadRiffWave(image.data(), image.size(), wave));
     EXPECT_EQ(wave.sampleRate, c.rate);
-    EXPECT_EQ(wave.channels, 1);
-    EXPECT_EQ(wave.bitsPerSample, 16);
+    EXPECT_EQ(wave.channels, c.channels);
+    EXPECT_EQ(wave.bitsPerSample, c.bits);
     EXPECT_EQ(wave.data, image.data() + c.dataOffset);
     EXPECT_EQ(wave.size, 100u);
   }
@@ -143,6 +155,45 @@ TEST(RiffWaveTest, RefusesWhatIsMalformedOrNotPcm) {
   }
   WaveSamples wave;
   EXPECT_FALSE(ReadRiffWave(nullptr, 100, wave));
+}
+
+TEST(RiffWaveTest, RefusesAFormatNoPlayerCanPlay) {
+  struct Case {
+    std::string what;
+    Shape shape;
+  };
+  const Case cases[] = {
+      {"0 Hz", With([](Shape& s) { s.rate = 0; })},
+      {"384001 Hz", With([](Shape& s) { s.rate = 384001; })},
+      {"2^31 Hz, negative as an int", With([](Shape& s) { s.rate = 0x80000000u; })},
+      {"2^32 - 1 Hz", With([](Shape& s) { s.rate = 0xFFFFFFFFu; })},
+      {"no channels", With([](Shape& s) { s.channels = 0; })},
+      {"three channels", With([](Shape& s) { s.channels = 3; })},
+      {"65535 channels", With([](Shape& s) { s.channels = 65535; })},
+      {"12 bits", With([](Shape& s) { s.bits = 12; })},
+      {"24 bits", With([](Shape& s) { s.bits = 24; })},
+      {"mono 16-bit frames of 4 bytes", With([](Shape& s) { s.blockAlign = 4; })},
+      {"mono 16-bit frames of 1 byte", With([](Shape& s) { s.blockAlign = 1; })},
+      {"stereo 16-bit frames of 2 bytes", With([](Shape& s) { s.channels = 2, s.blockAlign = 2; })},
+      {"stereo 8-bit frames of 1 byte", With([](Shape& s) { s.channels = 2, s.bits = 8, s.blockAlign = 1; })},
+      {"frames of 0 bytes", With([](Shape& s) { s.blockAlign = 0; })},
+  };
+  for (const Case& c : cases) {
+    const Bytes image = Build(c.shape);
+    WaveSamples wave;
+    EXPECT_FALSE(ReadRiffWave(image.data(), image.size(), wave)) << c.what;
+  }
+}
+
+// Inputs that once got through, kept as files; the fuzzer's corpus starts from them too.
+TEST(RiffWaveTest, RefusesTheDamagedHeadersOnFile) {
+  for (const char* name : {"rate-2-to-the-31.wav", "fuzzed-negative-rate-data-first.wav"}) {
+    std::ifstream file(std::string(TALLYO_FIXTURES_DIR "/riff/") + name, std::ios::binary);
+    ASSERT_TRUE(file) << name;
+    const Bytes image{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    WaveSamples wave;
+    EXPECT_FALSE(ReadRiffWave(image.data(), image.size(), wave)) << name;
+  }
 }
 
 TEST(RiffWaveTest, StaysInsideTheRiffSizeAndTheBytesAvailable) {

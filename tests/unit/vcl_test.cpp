@@ -30,12 +30,70 @@ TEST(FormatTest, FormatsIntegersAndRejectsWhatItCannotFormat) {
   EXPECT_THROW(Format(u"50%", 1), Exception);
 }
 
-TEST(StringTest, Utf8AndUtf16RoundTrip) {
-  const std::string ordinal = "9-\xD0\xB9";  // "9-й"
-  EXPECT_EQ(Utf8ToString(ordinal), u"9-\u0439");
-  EXPECT_EQ(StringToUtf8(u"9-\u0439"), ordinal);
-  EXPECT_EQ(StringToUtf8(Utf8ToString("\xF0\x9F\x94\x8A")), "\xF0\x9F\x94\x8A");  // outside the BMP
-  EXPECT_EQ(Utf8ToString("\xFF"), u"\uFFFD");
+TEST(StringTest, WellFormedTextGoesBothWaysUnchanged) {
+  struct Case {
+    std::string utf8;
+    String utf16;
+  };
+  const Case cases[] = {
+      {"9-\xD0\xB9", u"9-\u0439"},                   // "9-й"
+      {"\xF0\x9F\x94\x8A", u"\U0001F50A"},           // outside the BMP
+      {std::string("a\0b", 3), String(u"a\0b", 3)},  // NUL is text too
+      {"\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80", u"\u007F\u0080\u07FF\u0800"},
+      {"\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF", u"\uD7FF\uE000\uFFFF"},  // around the surrogates
+      {"\xF0\x90\x80\x80\xF4\x8F\xBF\xBF", u"\U00010000\U0010FFFF"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Utf8ToString(c.utf8), c.utf16) << c.utf8;
+    EXPECT_EQ(StringToUtf8(c.utf16), c.utf8) << c.utf8;
+  }
+}
+
+// Each malformed sequence (the longest start of a well-formed one, or else one byte) is one
+// U+FFFD, and what follows it is read afresh, as every mature converter does.
+TEST(StringTest, EachMalformedUtf8SequenceBecomesOneReplacementAndTheRestSurvives) {
+  struct Case {
+    std::string what, utf8;
+    String utf16;
+  };
+  const Case cases[] = {
+      {"a lead byte without its continuation", "\xE2\x41\x42", u"\uFFFDAB"},
+      {"a continuation byte alone", "\x80\x41", u"\uFFFDA"},
+      {"a 3-byte sequence cut after 2", "\xE2\x82\x41", u"\uFFFDA"},
+      {"a 4-byte sequence cut at the end", "A\xF0\x9F\x94", u"A\uFFFD"},
+      {"a cut sequence before a whole one", "\xE2\x82\xE2\x82\xAC", u"\uFFFD\u20AC"},
+      {"a 2-byte lead at the end", "A\xDF", u"A\uFFFD"},
+      {"overlong '/' in 2 bytes", "\xC0\xAF!", u"\uFFFD\uFFFD!"},
+      {"overlong U+007F in 2 bytes", "\xC1\xBF", u"\uFFFD\uFFFD"},
+      {"overlong '/' in 3 bytes", "\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},
+      {"overlong '/' in 4 bytes", "\xF0\x80\x80\xAF", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"a high surrogate in UTF-8", "\xED\xA0\x80" "A", u"\uFFFD\uFFFD\uFFFDA"},
+      {"a low surrogate in UTF-8", "\xED\xBF\xBF", u"\uFFFD\uFFFD\uFFFD"},
+      {"U+110000, past the last code point", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"F5, never a lead", "\xF5\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"a 5-byte form", "\xF8\x88\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"FE and FF", "\xFE\xFFz", u"\uFFFD\uFFFDz"},
+      {"a whole sequence then a stray continuation", "\xE1\x80\x80\xBF", u"\u1000\uFFFD"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utf8ToString(c.utf8), c.utf16) << c.what;
+}
+
+TEST(StringTest, EachLoneSurrogateBecomesOneReplacementAndTheRestSurvives) {
+  struct Case {
+    std::string what;
+    String utf16;
+    std::string utf8;
+  };
+  const std::string fffd = "\xEF\xBF\xBD";
+  const Case cases[] = {
+      {"a high surrogate before a letter", {0xD800, u'A'}, fffd + "A"},
+      {"a low surrogate before a letter", {0xDC00, u'A'}, fffd + "A"},
+      {"a high surrogate at the end", {u'A', 0xDBFF}, "A" + fffd},
+      {"a low surrogate then a high one", {0xDC00, 0xD800}, fffd + fffd},
+      {"a high surrogate before a whole pair", {0xD800, 0xD83D, 0xDD0A}, fffd + "\xF0\x9F\x94\x8A"},
+      {"a pair then a low surrogate", {0xD83D, 0xDD0A, 0xDD0A}, "\xF0\x9F\x94\x8A" + fffd},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StringToUtf8(c.utf16), c.utf8) << c.what;
 }
 
 struct CountedPanel : TPanel {

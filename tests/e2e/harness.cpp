@@ -674,9 +674,43 @@ void App::click(int x, int y, int button) {
   XSync(dpy(), False);
 }
 
+bool App::ping(Ms timeout) {
+  Display* d = dpy();
+  const Window root = DefaultRootWindow(d);
+  const Atom protocols = atom(d, "WM_PROTOCOLS"), ping = atom(d, "_NET_WM_PING");
+  static long pings = 0;
+  const long token = ++pings;                     // in the timestamp field, which the answer carries back
+  XSelectInput(d, root, SubstructureNotifyMask);  // the answer is sent to the root window
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = win_;
+  request.xclient.message_type = protocols;
+  request.xclient.format = 32;
+  request.xclient.data.l[0] = static_cast<long>(ping);
+  request.xclient.data.l[1] = token;
+  request.xclient.data.l[2] = static_cast<long>(win_);
+  XSendEvent(d, win_, False, NoEventMask, &request);
+  XFlush(d);
+  const bool answered = wait_until(
+      [&] {
+        XEvent reply;
+        while (XCheckTypedEvent(d, ClientMessage, &reply)) {
+          if (reply.xclient.message_type == protocols && static_cast<Atom>(reply.xclient.data.l[0]) == ping &&
+              reply.xclient.data.l[1] == token)
+            return true;
+        }
+        return false;
+      },
+      timeout, Ms(2));
+  XSelectInput(d, root, NoEventMask);
+  XSync(d, True);  // the harness reads no other events: let the root's notifications go
+  return answered;
+}
+
 bool App::sync(Ms quiet, Ms timeout) {
   XSync(dpy(), False);
   auto deadline = Clock::now() + timeout;
+  ping(timeout);  // a program too busy to answer is judged by its pixels alone
   Image prev = capture();
   auto still_since = Clock::now();
   for (;;) {

@@ -193,9 +193,13 @@ class App {
   void press(int button);
   void release(int button);
   void click(int x, int y, int button = 1);
-  // Flushes our requests and waits until the client area has stopped changing
-  // (bounded); returns false if it was still changing when time ran out.
+  // Flushes our requests, waits until the program has read them (it answers a ping), then
+  // until the client area has stopped changing (bounded); returns false if it was still
+  // changing when time ran out.
   bool sync(Ms quiet = Ms(150), Ms timeout = Ms(3000));
+  // Sends the window a _NET_WM_PING and waits for the answer, which the program gives only
+  // once it has read every event sent before; false if none came within the timeout.
+  bool ping(Ms timeout = Ms(3000));
   // Waits until pixel (x, y) differs from `before`; false on timeout.
   bool wait_for_pixel_change(int x, int y, Rgb before, Ms timeout = Ms(3000));
 

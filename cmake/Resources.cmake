@@ -3,6 +3,15 @@
 # Each entry is four items: <type> <name> <language> <file>. Types are resource script words
 # (WAVE is a named type; ICON and RCDATA are the standard ones).
 
+# Sets type, name, language and file to the entry of a resource list that starts at index.
+macro(tallyo_resource_entry list index)
+  list(SUBLIST ${list} ${index} 4 entry)
+  list(GET entry 0 type)
+  list(GET entry 1 name)
+  list(GET entry 2 language)
+  list(GET entry 3 file)
+endmacro()
+
 set(TALLYO_RESOURCE_LANGUAGE 1049)  # Russian
 
 # The main window's stored form, made from the text form beside its unit.

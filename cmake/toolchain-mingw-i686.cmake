@@ -1,17 +1,4 @@
-# Cross-building for Windows (i686) with Debian's mingw-w64 (g++-mingw-w64-i686).
-set(CMAKE_SYSTEM_NAME Windows)
+# Windows, 32-bit (the release), cross-built with mingw-w64.
 set(CMAKE_SYSTEM_PROCESSOR i686)
-set(TALLYO_MINGW_PREFIX i686-w64-mingw32)
-
-find_program(CMAKE_C_COMPILER NAMES ${TALLYO_MINGW_PREFIX}-gcc-posix ${TALLYO_MINGW_PREFIX}-gcc)
-find_program(CMAKE_CXX_COMPILER NAMES ${TALLYO_MINGW_PREFIX}-g++-posix ${TALLYO_MINGW_PREFIX}-g++)
-find_program(CMAKE_RC_COMPILER NAMES ${TALLYO_MINGW_PREFIX}-windres windres)
-if(NOT CMAKE_C_COMPILER OR NOT CMAKE_CXX_COMPILER OR NOT CMAKE_RC_COMPILER)
-  message(FATAL_ERROR "mingw-w64 for i686 not found: install g++-mingw-w64-i686 (tools/install-deps does)")
-endif()
-
-set(CMAKE_FIND_ROOT_PATH /usr/${TALLYO_MINGW_PREFIX})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(TALLYO_MINGW_PACKAGE g++-mingw-w64-i686)
+include(${CMAKE_CURRENT_LIST_DIR}/toolchain-mingw.cmake)

@@ -10,6 +10,7 @@
 #include "alsa_capture.h"
 #include "audio.h"
 #include "board.h"
+#include "greeting_bands.h"
 #include "harness.h"
 #include "stand_in_xdg_open.h"
 #include "target.h"
@@ -120,12 +121,7 @@ class WineSpeech : public testing::Test {
 
 // ---- the greeting ----------------------------------------------------------
 
-struct Band {
-  const char* name;
-  int hour;  // well inside the band, so the minute never carries it over an edge
-  const char* recording;
-};
-void PrintTo(const Band& b, std::ostream* os) { *os << b.recording << " at " << b.hour << ":xx"; }
+using e2e::Band;
 
 class WineGreeting : public WineSpeech, public testing::WithParamInterface<Band> {};
 
@@ -139,10 +135,7 @@ TEST_P(WineGreeting, ComesFirstAndAlone) {
   EXPECT_TRUE(s.silent(*end, s.size())) << "sound after the greeting: " << heard(s, *end);
 }
 
-INSTANTIATE_TEST_SUITE_P(WineSpeech, WineGreeting,
-                         testing::Values(Band{"Night", 3, "GOOD_NIGT"}, Band{"Morning", 9, "GOOD_MORN"},
-                                         Band{"Midday", 14, "GOOD_NOON"}, Band{"Evening", 20, "GOOD_EVEN"}),
-                         [](const testing::TestParamInfo<Band>& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(WineSpeech, WineGreeting, testing::ValuesIn(e2e::kGreetingBands), e2e::BandName);
 
 // ---- clicks that speak -----------------------------------------------------
 

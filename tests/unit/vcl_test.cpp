@@ -159,18 +159,24 @@ TEST(ApplicationTest, DestroysItsFormsWhileWholeAndThenForgetsItself) {
   Application = global;
 }
 
+// The i-th of a row of 30-pixel panels on the form, 10 pixels apart, tagged with i.
+TPanel* PanelInRow(TForm& form, int i) {
+  TPanel* panel = new TPanel(&form);
+  panel->SetParent(&form);
+  panel->SetLeft(10 + 40 * i);
+  panel->SetTop(10);
+  panel->SetWidth(30);
+  panel->SetHeight(30);
+  panel->Tag = i;
+  return panel;
+}
+
 // Two panels side by side, each logging what reaches it.
 class RoutingTest : public ::testing::Test, public TObject {
  protected:
   void SetUp() override {
     for (int i = 0; i < 2; ++i) {
-      TPanel* panel = new TPanel(&form);
-      panel->SetParent(&form);
-      panel->SetLeft(10 + 40 * i);
-      panel->SetTop(10);
-      panel->SetWidth(30);
-      panel->SetHeight(30);
-      panel->Tag = i;
+      TPanel* panel = PanelInRow(form, i);
       panel->OnMouseMove = Method<&RoutingTest::Moved>(this);
       panel->OnMouseDown = Method<&RoutingTest::Down>(this);
       panel->OnMouseUp = Method<&RoutingTest::Up>(this);
@@ -262,13 +268,7 @@ class TileRow : public TObject {
  public:
   TileRow() {
     for (int i = 0; i < 3; ++i) {
-      TPanel* panel = new TPanel(&form);
-      panel->SetParent(&form);
-      panel->SetLeft(10 + 40 * i);
-      panel->SetTop(10);
-      panel->SetWidth(30);
-      panel->SetHeight(30);
-      panel->Tag = i;
+      TPanel* panel = PanelInRow(form, i);
       panel->OnMouseMove = Method<&TileRow::Moved>(this);
       panel->OnMouseDown = Method<&TileRow::Down>(this);
       panel->OnMouseLeave = Method<&TileRow::Left>(this);

@@ -2,7 +2,7 @@
 // window: moves, presses and releases of buttons 1-3, clicks, bursts of clicks faster than any
 // recording, drag-outs. Afterwards the program still answers, no tile but the one under the
 // pointer is lit or red, the last click's recording is the one playing, and resident memory
-// has stayed flat. E2E_SOAK_SEED repeats a run; the seed is printed either way.
+// has stayed flat. E2E_SOAK_SEED=N runs seed N instead of the suite's own; the seed is printed.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,6 +10,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <string>
 
 #include "audio.h"
 #include "board.h"
@@ -36,10 +37,15 @@ long resident_kib(pid_t pid) {
   return -1;
 }
 
+// The suite runs the same actions every time, so that a failure in it is a fault to look at,
+// never the luck of the draw; E2E_SOAK_SEED=random draws a new run, which prints its seed.
+constexpr unsigned kSuiteSeed = 20261216;
+
 unsigned seed_of_run() {
-  if (const char* s = std::getenv("E2E_SOAK_SEED"))
-    return static_cast<unsigned>(std::strtoul(s, nullptr, 10));
-  return std::random_device{}();
+  const char* s = std::getenv("E2E_SOAK_SEED");
+  if (!s) return kSuiteSeed;
+  if (std::string(s) == "random") return std::random_device{}();
+  return static_cast<unsigned>(std::strtoul(s, nullptr, 10));
 }
 
 // The last place where the whole recording lies in the stream.

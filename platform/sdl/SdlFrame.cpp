@@ -119,8 +119,9 @@ void PlaceWindow(SDL_Window* window, int frameLeft, int frameTop, int width, int
   // A fixed-size window tells the window manager its one size; that size changes first.
   XSizeHints hints{};
   long supplied = 0;
-  if (XGetWMNormalHints(display, x11, &hints, &supplied) && (hints.flags & PMinSize) && (hints.flags & PMaxSize) &&
-      hints.min_width == hints.max_width && hints.min_height == hints.max_height) {
+  if (XGetWMNormalHints(display, x11, &hints, &supplied) && (hints.flags & PMinSize) &&
+      (hints.flags & PMaxSize) && hints.min_width == hints.max_width &&
+      hints.min_height == hints.max_height) {
     hints.min_width = hints.max_width = width;
     hints.min_height = hints.max_height = height;
     XSetWMNormalHints(display, x11, &hints);

@@ -35,8 +35,8 @@ struct SdlSoundState {
   SDL_AudioDeviceID device = 0;
   bool unavailable = false;  // no device could be opened: stay silent, do not retry per click
   SDL_AudioSpec spec{};
-  SdlClip playing;        // shared with the audio thread: touch only under the device lock
-  WaveSamples asked;         // the sound asked for last, started from the event loop
+  SdlClip playing;    // shared with the audio thread: touch only under the device lock
+  WaveSamples asked;  // the sound asked for last, started from the event loop
   bool askedToStart = false;
   Uint32 startEvent = 0;  // posted when a sound is asked for
   Uint32 quietEvent = 0;  // posted by the timer when a quiet spell has lasted long enough

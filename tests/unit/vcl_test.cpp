@@ -67,7 +67,10 @@ TEST(StringTest, EachMalformedUtf8SequenceBecomesOneReplacementAndTheRestSurvive
       {"overlong U+007F in 2 bytes", "\xC1\xBF", u"\uFFFD\uFFFD"},
       {"overlong '/' in 3 bytes", "\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},
       {"overlong '/' in 4 bytes", "\xF0\x80\x80\xAF", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
-      {"a high surrogate in UTF-8", "\xED\xA0\x80" "A", u"\uFFFD\uFFFD\uFFFDA"},
+      {"a high surrogate in UTF-8",
+       "\xED\xA0\x80"
+       "A",
+       u"\uFFFD\uFFFD\uFFFDA"},
       {"a low surrogate in UTF-8", "\xED\xBF\xBF", u"\uFFFD\uFFFD\uFFFD"},
       {"U+110000, past the last code point", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
       {"F5, never a lead", "\xF5\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},

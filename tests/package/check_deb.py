@@ -12,6 +12,8 @@ import shutil
 import subprocess
 import sys
 
+from checks import Checks
+
 APP_ID = "org.tallyo47.Tallyo47"
 FILES = {
     "usr/bin/tallyo47",
@@ -30,15 +32,6 @@ FILES = {
 # else, as the captions' font is built in.
 DEPENDS = {"libc6", "libgcc-s1", "libstdc++6", "libsdl2-2.0-0", "libsdl2-ttf-2.0-0", "libfontconfig1", "libx11-6"}
 VERSIONED = {"libc6", "libstdc++6", "libsdl2-2.0-0", "libsdl2-ttf-2.0-0"}
-
-
-class Checks:
-    def __init__(self):
-        self.failed = 0
-
-    def expect(self, ok, what):
-        print(("ok   " if ok else "FAIL ") + what)
-        self.failed += not ok
 
 
 def field(deb, name):
@@ -89,8 +82,7 @@ def main(argv):
     checks = Checks()
     check_control(checks, debs[0], version)
     check_files(checks, debs[0], root)
-    print(f"{checks.failed} check(s) failed")
-    return 1 if checks.failed else 0
+    return checks.status()
 
 
 if __name__ == "__main__":

@@ -13,18 +13,11 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
+from checks import Checks
+
 APP_ID = "org.tallyo47.Tallyo47"
 PREFIX = "/opt/tallyo-check"
 ICON_SIZES = (32, 128, 256)
-
-
-class Checks:
-    def __init__(self):
-        self.failed = 0
-
-    def expect(self, ok, what):
-        print(("ok   " if ok else "FAIL ") + what)
-        self.failed += not ok
 
 
 def png_size(path):
@@ -101,8 +94,7 @@ def main(argv):
         check_desktop_entry(checks, os.path.join(root, f"share/applications/{APP_ID}.desktop"))
         check_metainfo(checks, os.path.join(root, f"share/metainfo/{APP_ID}.metainfo.xml"), root, version)
         check_icons(checks, root)
-    print(f"{checks.failed} check(s) failed")
-    return 1 if checks.failed else 0
+    return checks.status()
 
 
 if __name__ == "__main__":

@@ -11,16 +11,9 @@ import sys
 import tempfile
 import zipfile
 
+from checks import Checks
+
 NOTICES = {"README": "README.txt", "festival.copyright": "festival.txt", "festvox-ru.copyright": "festvox-ru.txt"}
-
-
-class Checks:
-    def __init__(self):
-        self.failed = 0
-
-    def expect(self, ok, what):
-        print(("ok   " if ok else "FAIL ") + what)
-        self.failed += not ok
 
 
 def crlf(data):
@@ -62,8 +55,7 @@ def main(argv):
         checks.expect(f"Tallyo_47 {version}".encode() in readme and b"LICENSES" in readme,
                       "README.txt names the version and the licence notices")
     check_inspection(checks, exe, source_dir)
-    print(f"{checks.failed} check(s) failed")
-    return 1 if checks.failed else 0
+    return checks.status()
 
 
 if __name__ == "__main__":

@@ -69,6 +69,20 @@ std::string tail(const std::string& s, size_t n = 2000) {
 
 Atom atom(Display* d, const char* name) { return XInternAtom(d, name, False); }
 
+// A WM_PROTOCOLS message to a client window, as a window manager sends one: the protocol, then
+// its two arguments (a timestamp, and for a ping the window itself).
+void send_protocol_message(Display* d, Window w, Atom protocol, long first, long second) {
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = w;
+  ev.xclient.message_type = atom(d, "WM_PROTOCOLS");
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = static_cast<long>(protocol);
+  ev.xclient.data.l[1] = first;
+  ev.xclient.data.l[2] = second;
+  XSendEvent(d, w, False, NoEventMask, &ev);
+}
+
 // Raw bytes of an 8-bit property of any type.
 std::optional<std::string> property_bytes(Display* d, Window w, Atom prop) {
   Atom type = None;
@@ -681,15 +695,7 @@ bool App::ping(Ms timeout) {
   static long pings = 0;
   const long token = ++pings;                     // in the timestamp field, which the answer carries back
   XSelectInput(d, root, SubstructureNotifyMask);  // the answer is sent to the root window
-  XEvent request{};
-  request.xclient.type = ClientMessage;
-  request.xclient.window = win_;
-  request.xclient.message_type = protocols;
-  request.xclient.format = 32;
-  request.xclient.data.l[0] = static_cast<long>(ping);
-  request.xclient.data.l[1] = token;
-  request.xclient.data.l[2] = static_cast<long>(win_);
-  XSendEvent(d, win_, False, NoEventMask, &request);
+  send_protocol_message(d, win_, ping, token, static_cast<long>(win_));
   XFlush(d);
   const bool answered = wait_until(
       [&] {
@@ -732,7 +738,6 @@ bool App::wait_for_pixel_change(int x, int y, Rgb before, Ms timeout) {
 
 void App::request_close() {
   Display* d = dpy();
-  Atom protocols = atom(d, "WM_PROTOCOLS");
   Atom del = atom(d, "WM_DELETE_WINDOW");
   Atom* list = nullptr;
   int n = 0;
@@ -742,14 +747,7 @@ void App::request_close() {
     XFree(list);
   }
   if (!supported) throw std::runtime_error("the window does not list WM_DELETE_WINDOW in WM_PROTOCOLS");
-  XEvent ev{};
-  ev.xclient.type = ClientMessage;
-  ev.xclient.window = win_;
-  ev.xclient.message_type = protocols;
-  ev.xclient.format = 32;
-  ev.xclient.data.l[0] = static_cast<long>(del);
-  ev.xclient.data.l[1] = CurrentTime;
-  XSendEvent(d, win_, False, NoEventMask, &ev);
+  send_protocol_message(d, win_, del, CurrentTime, 0);
   XSync(d, False);
 }
 

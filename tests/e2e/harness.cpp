@@ -344,6 +344,36 @@ ExitStatus Process::wait(Ms timeout) {
   return status_ ? *status_ : ExitStatus{};
 }
 
+namespace {
+
+// Whether any process of group `pgid` is still alive (zombies waiting for init do not count).
+bool group_alive(pid_t pgid) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string stat = read_file(entry.path() / "stat");
+    // pid (comm) state ppid pgrp ...: comm may hold spaces and parentheses, so parse after the last ')'.
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(stat.substr(close + 1));
+    char state = 0;
+    pid_t ppid = 0, pgrp = 0;
+    if (rest >> state >> ppid >> pgrp && pgrp == pgid && state != 'Z' && state != 'X') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void Process::end_letting_group_leave(Ms linger) {
+  if (pid_ <= 0) return;
+  if (running()) {
+    kill(pid_, SIGTERM);
+    wait(Ms(2000));
+  }
+  wait_until([this] { return !group_alive(pid_); }, linger, Ms(20));
+}
+
 void Process::kill_group() {
   if (pid_ <= 0) return;
   if (running()) {
@@ -491,6 +521,7 @@ int XServer::screen_height() const { return DisplayHeight(dpy_, DefaultScreen(dp
 App::App(XServer& server, EnvChanges env, std::vector<std::string> args, std::string program)
     : server_(server) {
   Launch launch = launch_command(program, args);
+  wine_ = runs_under_wine(program);
   EnvChanges full = launch.env;
   full["DISPLAY"] = server.name();
   full["WAYLAND_DISPLAY"] = std::nullopt;
@@ -498,7 +529,14 @@ App::App(XServer& server, EnvChanges env, std::vector<std::string> args, std::st
   proc_ = std::make_unique<Process>(launch.argv, full, tmp_.path() / "stdout", tmp_.path() / "stderr");
 }
 
-App::~App() { proc_.reset(); }
+App::~App() {
+  // Wine starts its desktop manager (explorer.exe) into the program's group; it leaves by
+  // itself about a second after the last program on its desktop has gone, as on a user's
+  // machine. Killed with the program instead, it leaves the wineserver tearing that desktop
+  // down while the next test's program may already be joining it.
+  if (wine_) proc_->end_letting_group_leave(Ms(5000));
+  proc_.reset();
+}
 
 std::string App::stdout_text() const { return read_file(tmp_.path() / "stdout"); }
 std::string App::stderr_text() const { return read_file(tmp_.path() / "stderr"); }

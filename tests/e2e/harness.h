@@ -108,6 +108,9 @@ class Process {
   pid_t pid() const { return pid_; }
   bool running();               // reaps the child if it has ended
   ExitStatus wait(Ms timeout);  // does not kill on timeout
+  // Asks the child alone to end (SIGTERM) if it still runs, then gives whatever it started
+  // into its group until `linger` to leave by itself; kill_group() ends what is left.
+  void end_letting_group_leave(Ms linger);
   void kill_group();
 
  private:
@@ -215,6 +218,7 @@ class App {
   XServer& server_;
   TempDir tmp_;
   std::unique_ptr<Process> proc_;
+  bool wine_ = false;  // the program runs under Wine
   XWindow win_ = 0;
 };
 

@@ -13,14 +13,16 @@ std::string env_or(const char* name, const char* fallback) {
   return v && *v ? v : fallback;
 }
 
-// Each Wine program reads these itself; the prefix scripts use the same values.
+// Each Wine program reads these itself; the prefix scripts use the same prefix and overrides.
+// Wine's own error lines (its fixme notes aside) reach the program's stderr, which a failing
+// test shows: a fault inside Wine then names itself.
 EnvChanges wine_env() {
   const char* prefix = std::getenv("WINEPREFIX");
   // Without it Wine would quietly make ~/.wine, which takes longer than any test may.
   if (!prefix || !*prefix)
     throw std::runtime_error("a wine: program needs WINEPREFIX (see tests/wine/prefix-up)");
   return {{"WINEPREFIX", prefix},
-          {"WINEDEBUG", env_or("WINEDEBUG", "-all")},
+          {"WINEDEBUG", env_or("WINEDEBUG", "fixme-all")},
           {"WINEDLLOVERRIDES", "mscoree=;mshtml=;winemenubuilder.exe=d"}};
 }
 

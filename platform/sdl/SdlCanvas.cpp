@@ -4,6 +4,9 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
+#include <cstddef>
+
 #include "SdlText.h"
 #include "winapi.h"
 
@@ -109,7 +112,21 @@ SDL_Surface* TextCache::Get(const backend::Text& text, const backend::Font& font
 
 void SurfaceCanvas::FillRect(int left, int top, int width, int height, backend::Rgb color) {
   const SDL_Rect rect{left, top, width, height};
-  SDL_FillRect(surface_, &rect, SDL_MapRGB(surface_->format, Red(color), Green(color), Blue(color)));
+  const Uint32 pixel = SDL_MapRGB(surface_->format, Red(color), Green(color), Blue(color));
+  // SDL_FillRect costs microseconds a call whatever the size, which made most of a board's paint
+  // (566 rectangles, most of them one pixel wide); a 32-bit surface's rows are filled directly.
+  if (surface_->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface_)) {
+    SDL_FillRect(surface_, &rect, pixel);
+    return;
+  }
+  SDL_Rect clipped;
+  if (!SDL_IntersectRect(&rect, &surface_->clip_rect, &clipped)) return;
+  auto* row =
+      static_cast<Uint8*>(surface_->pixels) + static_cast<std::ptrdiff_t>(clipped.y) * surface_->pitch;
+  for (int y = 0; y < clipped.h; ++y, row += surface_->pitch) {
+    Uint32* first = reinterpret_cast<Uint32*>(row) + clipped.x;
+    std::fill(first, first + clipped.w, pixel);
+  }
 }
 
 void SurfaceCanvas::TextCentered(int left, int top, int width, int height, const backend::Text& text,

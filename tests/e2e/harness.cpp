@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
@@ -510,6 +511,14 @@ void XServer::kill_server() {
 void XServer::move_pointer(int root_x, int root_y) {
   XTestFakeMotionEvent(dpy_, DefaultScreen(dpy_), root_x, root_y, CurrentTime);
   XSync(dpy_, False);
+}
+
+std::string XServer::cursor_name() const {
+  XFixesCursorImage* image = XFixesGetCursorImage(dpy_);
+  if (!image) return {};
+  std::string name = image->name ? image->name : "";
+  XFree(image);
+  return name;
 }
 
 Window XServer::root() const { return DefaultRootWindow(dpy_); }

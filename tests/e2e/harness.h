@@ -140,6 +140,8 @@ class XServer {
   int screen_height() const;
   bool has_window_manager() const { return wm_ != nullptr; }
   void move_pointer(int root_x, int root_y);
+  // The name of the cursor the server shows now ("hand2", "left_ptr"...), empty if it has none.
+  std::string cursor_name() const;
   const std::filesystem::path& work_dir() const { return tmp_.path(); }
   // Kills the X server at once, as a crash would, and waits until it has gone. From then on
   // nothing here may use display(): Xlib ends a process that talks to a dead server.

@@ -85,6 +85,29 @@ TEST_F(Board, MovementOffTheTilesChangesNothing) {
   EXPECT_FALSE(on_tile == before) << "moving onto tile 56 changed nothing either";
 }
 
+// The hand over any tile, the arrow in the gaps and margins; back and forth, as a child's
+// pointer wanders.
+TEST_F(Board, TheHandShowsOverTilesAndTheArrowOffThem) {
+  start();
+  const Tile& t0 = all_tiles()[0];
+  const Tile& t56 = all_tiles()[56];
+  const Tile& t112 = all_tiles()[112];
+  const struct {
+    int x, y;
+    const char* cursor;
+  } steps[] = {
+      {t56.centre_x(), t56.centre_y(), "hand2"},
+      {t56.x + t56.width, t56.centre_y(), "left_ptr"},  // the gap right of 56
+      {t0.x + 1, t0.y + 1, "hand2"},
+      {board::kRight + 2, 100, "left_ptr"},  // the right margin
+      {t112.centre_x(), t112.centre_y(), "hand2"},
+  };
+  for (const auto& step : steps) {
+    move_and_look(step.x, step.y);
+    EXPECT_EQ(server_->cursor_name(), step.cursor) << "pointer at (" << step.x << "," << step.y << ")";
+  }
+}
+
 struct FirstMove {
   const char* name;
   int tile;

@@ -4,7 +4,6 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -127,20 +126,38 @@ void Dispatch(SdlMainWindow& main, const SDL_Event& event) {
   }
 }
 
-// SDL opens an X input method, for which libX11 parses the locale's whole compose table:
-// thousands of lines, most of SDL_Init's time. The board takes no typing, so SDL starts with an
-// empty table; the user's own setting is put back at once for the programs we start.
-int InitVideoWithoutComposeTable() {
-  const char* own = std::getenv("XCOMPOSEFILE");
-  const std::optional<std::string> saved = own ? std::optional<std::string>(own) : std::nullopt;
-  setenv("XCOMPOSEFILE", "/dev/null", 1);
-  const int result = SDL_Init(SDL_INIT_VIDEO);
-  if (saved) {
-    setenv("XCOMPOSEFILE", saved->c_str(), 1);
-  } else {
-    unsetenv("XCOMPOSEFILE");
+// A variable of the environment set for a while, then put back as it was, so that the programs
+// we start later (the browser helper) see the user's own.
+class EnvironmentWhile {
+ public:
+  EnvironmentWhile(const char* name, const char* value) : name_(name) {
+    if (const char* own = std::getenv(name)) saved_ = own;
+    setenv(name, value, 1);
   }
-  return result;
+  ~EnvironmentWhile() {
+    if (saved_) {
+      setenv(name_, saved_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  EnvironmentWhile(const EnvironmentWhile&) = delete;
+  EnvironmentWhile& operator=(const EnvironmentWhile&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+// SDL opens an X input method, for which libX11 parses the locale's whole compose table
+// (thousands of lines, most of SDL_Init's time), and switches to the user's locale to do so,
+// which makes libX11 read its locale tables for that locale and then again for the program's.
+// The board takes no typing: SDL starts with an empty compose table, in the locale the program
+// runs in, and libX11 reads its tables once.
+int InitVideoWithoutInputMethodTables() {
+  const EnvironmentWhile noComposeTable("XCOMPOSEFILE", "/dev/null");
+  const EnvironmentWhile programsLocale("LC_ALL", "C");
+  return SDL_Init(SDL_INIT_VIDEO);
 }
 
 }  // namespace
@@ -157,11 +174,7 @@ void StartUp() {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   sdl::IgnoreMessagesToGoneWindows();
   sdl::EndQuietlyWhenTheDisplayIsLost();
-  // While SDL opens the input method, libX11 reads its locale tables for the user's character
-  // locale and then again for the one the program runs in; running in the user's from the start
-  // makes that one reading, and takes away 40 % of SDL_Init's work.
-  std::setlocale(LC_CTYPE, "");
-  if (InitVideoWithoutComposeTable() != 0) throw Error("Cannot open a display");
+  if (InitVideoWithoutInputMethodTables() != 0) throw Error("Cannot open a display");
   // Without a display SDL may fall back to a driver nobody can see; unless asked for by name,
   // that is no window at all.
   if (!std::getenv("SDL_VIDEODRIVER") && IsInvisibleDriver(SDL_GetCurrentVideoDriver())) {

@@ -85,14 +85,14 @@ void send_protocol_message(Display* d, Window w, Atom protocol, long first, long
 }
 
 // Raw bytes of an 8-bit property of any type.
-std::optional<std::string> property_bytes(Display* d, Window w, Atom prop) {
+// An 8-bit property of type `req_type`, or of any type; nullopt if it has another.
+std::optional<std::string> property_bytes(Display* d, Window w, Atom prop, Atom req_type = AnyPropertyType) {
   Atom type = None;
   int format = 0;
   unsigned long n = 0, after = 0;
   unsigned char* data = nullptr;
   ErrorTrap trap(d);
-  int rc =
-      XGetWindowProperty(d, w, prop, 0, 1 << 16, False, AnyPropertyType, &type, &format, &n, &after, &data);
+  int rc = XGetWindowProperty(d, w, prop, 0, 1 << 16, False, req_type, &type, &format, &n, &after, &data);
   bool bad = trap.failed();
   std::optional<std::string> out;
   if (rc == Success && !bad && type != None && format == 8 && data)
@@ -697,7 +697,8 @@ std::optional<std::string> App::net_wm_name() const {
   return property_bytes(dpy(), win_, atom(dpy(), "_NET_WM_NAME"));
 }
 
-std::optional<std::string> App::wm_name() const { return property_bytes(dpy(), win_, XA_WM_NAME); }
+// A Latin-1 title is a STRING, which every window list reads (XFetchName), whatever the locale.
+std::optional<std::string> App::wm_name() const { return property_bytes(dpy(), win_, XA_WM_NAME, XA_STRING); }
 
 Rgb App::pixel(int x, int y) const { return grab(dpy(), win_, x, y, 1, 1).at(0, 0); }
 

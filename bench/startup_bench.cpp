@@ -2,7 +2,8 @@
 // picture (tile 2's centre white and tile 0's centre navy), polled about every millisecond.
 // Measured round by round on a desktop-like set-up (openbox, a session bus, a sound server),
 // with the dummy audio driver and with the sound server, beside xlogo measured the same way as
-// the floor; and on an X server without a window manager or anything else.
+// the floor and a minimal SDL2 window as the floor SDL2 itself sets; and on an X server without
+// a window manager or anything else.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -172,17 +173,20 @@ int main(int argc, char** argv) {
       {"desktop, tallyo47, the sound server",
        {prog, e2e::kWindowTitle, desktop.env_with({{"SDL_AUDIODRIVER", "pulseaudio"}}), board_drawn}},
       {"desktop, xlogo (the floor)", {"xlogo", "xlogo", desktop.env(), logo_drawn}},
+      {"desktop, a minimal SDL2 window", {TALLYO_SDL_FLOOR, "sdl_floor", desktop.env(), logo_drawn}},
   };
   // Round by round, so that whatever else the machine does weighs on every subject alike.
   std::vector<std::vector<double>> times(subjects.size());
-  std::vector<double> ratios;
+  std::vector<double> ratios, sdl_ratios;
   for (int round = 0; round < runs; ++round) {
     for (size_t i = 0; i < subjects.size(); ++i)
       times[i].push_back(start_once(desktop.x(), subjects[i].second));
     ratios.push_back(times[1].back() / times[2].back());
+    sdl_ratios.push_back(times[3].back() / times[2].back());
   }
   for (size_t i = 0; i < subjects.size(); ++i) bench::print(subjects[i].first, bench::summarise(times[i]));
   bench::print("tallyo47 with the sound server / xlogo", bench::summarise(ratios), "x, round by round");
+  bench::print("the minimal SDL2 window / xlogo", bench::summarise(sdl_ratios), "x, round by round");
   breakdown(desktop, prog, runs);
 
   e2e::XServer bare({.window_manager = false});

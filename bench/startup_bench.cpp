@@ -103,6 +103,9 @@ double start_once(e2e::XServer& server, const Subject& subject, bench::Clock::ti
     e2e::App app(server, subject.env, {}, subject.program);
     Window w = 0;
     while (bench::ms_between(t0, bench::Clock::now()) < 15000 && app.running()) {
+      // A window may be replaced by another of the same title (SDL does so to add OpenGL).
+      XWindowAttributes attributes{};
+      if (w && !XGetWindowAttributes(d, w, &attributes)) w = 0;
       if (!w) w = find_client(d, server.root(), app.pid(), subject.title);
       if (w && subject.drawn(d, w)) {
         took = bench::ms_between(t0, bench::Clock::now());

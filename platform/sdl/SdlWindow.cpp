@@ -237,10 +237,9 @@ void Invalidate(WindowHandle window) {
 
 void SetCursor(WindowHandle, Cursor cursor) {
   // Made when first shown: reading the cursor theme would hold up the board's first paint.
-  SDL_Cursor*& wanted = cursor == Cursor::Hand ? state.hand : state.arrow;
-  if (!wanted)
-    wanted =
-        SDL_CreateSystemCursor(cursor == Cursor::Hand ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW);
+  const bool hand = cursor == Cursor::Hand;
+  SDL_Cursor*& wanted = hand ? state.hand : state.arrow;
+  if (!wanted) wanted = SDL_CreateSystemCursor(hand ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW);
   if (wanted && SDL_GetCursor() != wanted) SDL_SetCursor(wanted);
 }
 

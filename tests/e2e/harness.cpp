@@ -84,7 +84,6 @@ void send_protocol_message(Display* d, Window w, Atom protocol, long first, long
   XSendEvent(d, w, False, NoEventMask, &ev);
 }
 
-// Raw bytes of an 8-bit property of any type.
 // An 8-bit property of type `req_type`, or of any type; nullopt if it has another.
 std::optional<std::string> property_bytes(Display* d, Window w, Atom prop, Atom req_type = AnyPropertyType) {
   Atom type = None;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -38,13 +39,16 @@ struct SdlSoundState {
   SdlClip playing;    // shared with the audio thread: touch only under the device lock
   WaveSamples asked;  // the sound asked for last, started from the event loop
   bool askedToStart = false;
-  Uint32 startEvent = 0;  // posted when a sound is asked for
-  Uint32 quietEvent = 0;  // posted by the timer when a quiet spell has lasted long enough
-  SDL_TimerID quietTimer = 0;
-  Sint32 sounds = 0;  // counts sounds started, so a stale timer is recognised
+  Uint32 startEvent = 0;       // posted when a sound is asked for
+  Uint32 quietEvent = 0;       // posted by the timer when a quiet spell has lasted long enough
+  SDL_TimerID quietTimer = 0;  // the one timer of the quiet spell, while it runs
 };
 
 SdlSoundState sound;
+
+// When the quiet spell after the last sound ends, in SDL's ticks. Each sound moves it on; the
+// timer reads it on SDL's timer thread.
+std::atomic<Uint64> quietEnds{0};
 
 // Quiet this long after a sound ends, the device is closed. Long enough that a person clicking
 // through numbers never waits for a device to open; short enough that an idle program sleeps.
@@ -130,22 +134,30 @@ bool OpenDevice() {
   return true;
 }
 
-Uint32 SDLCALL PostQuietEvent(Uint32, void* sounds) {
+// On SDL's timer thread: waits on while a later sound has moved the end of the spell on, so one
+// timer serves every sound; once the spell is over, tells the event loop.
+Uint32 SDLCALL QuietSpellTimer(Uint32, void*) {
+  const Uint64 now = SDL_GetTicks64(), ends = quietEnds.load();
+  if (ends > now) return static_cast<Uint32>(std::max<Uint64>(ends - now, 1));
   SDL_Event event{};
   event.type = sound.quietEvent;
-  event.user.code = static_cast<Sint32>(reinterpret_cast<std::intptr_t>(sounds));
   SDL_PushEvent(&event);
-  return 0;  // once
+  return 0;  // ended; the event loop arms a new one if a sound came meanwhile
+}
+
+bool ArmQuietSpellTimer() {
+  const Uint64 now = SDL_GetTicks64(), ends = quietEnds.load();
+  if (ends <= now) return false;
+  sound.quietTimer = SDL_AddTimer(static_cast<Uint32>(ends - now), QuietSpellTimer, nullptr);
+  return sound.quietTimer != 0;
 }
 
 // Closes the device once the clip just started, and the quiet spell after it, are over.
 void CloseWhenQuiet(const WaveSamples& wave) {
-  if (sound.quietTimer) SDL_RemoveTimer(sound.quietTimer);
-  const Uint32 clipMs =
-      static_cast<Uint32>(wave.size * 1000 / (wave.sampleRate * wave.channels * wave.bitsPerSample / 8));
+  const Uint64 clipMs = Uint64{wave.size} * 1000 / (wave.sampleRate * wave.channels * wave.bitsPerSample / 8);
+  quietEnds.store(SDL_GetTicks64() + clipMs + QuietSpellMs());
   if (!sound.quietEvent) sound.quietEvent = SDL_RegisterEvents(1);
-  sound.quietTimer = SDL_AddTimer(clipMs + QuietSpellMs(), PostQuietEvent,
-                                  reinterpret_cast<void*>(static_cast<std::intptr_t>(++sound.sounds)));
+  if (!sound.quietTimer) ArmQuietSpellTimer();
 }
 
 // Makes the clip the one playing and returns the stream of the clip it replaced.
@@ -215,10 +227,8 @@ bool HandleSoundEvent(const SDL_Event& event) {
     return true;
   }
   if (!sound.quietEvent || event.type != sound.quietEvent) return false;
-  if (event.user.code == sound.sounds) {
-    sound.quietTimer = 0;
-    CloseDevice();
-  }
+  sound.quietTimer = 0;  // it has ended
+  if (!ArmQuietSpellTimer()) CloseDevice();
   return true;
 }
 
@@ -226,6 +236,7 @@ void CloseSound() {
   if (sound.quietTimer) SDL_RemoveTimer(sound.quietTimer);
   CloseDevice();
   sound = SdlSoundState{};
+  quietEnds.store(0);
 }
 
 }  // namespace sdl

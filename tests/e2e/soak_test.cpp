@@ -10,7 +10,9 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "audio.h"
 #include "board.h"
@@ -25,8 +27,16 @@ using board::Tile;
 using e2e::Ms;
 
 constexpr int kActions = 3000;
-// Growth of resident memory allowed between the end of the warm-up and the end of the run.
-constexpr long kFlatKiB = 1024;
+// A person's hand waits for the screen now and then: the driver lets the program read what it
+// was sent every few actions, so no queue grows with the speed of the machine.
+constexpr int kActionsPerPing = 4;
+// Memory is read this often, always with the program caught up.
+constexpr int kActionsPerSample = 100;
+// Once everything the program keeps is made, the second half of the run may add no more than
+// this. A thousand actions hold about 400 clicks, so an object of 160 bytes kept per click
+// exceeds it; AddressSanitizer's allocator, filling its size classes page by page, adds up to
+// about 30 with nothing kept, and the plain build under 5.
+constexpr double kFlatKiBPerThousand = 64;
 
 // Resident anonymous memory: the heap and the like. Pages of the executable that playing a
 // recording brings in are file-backed and not counted; they are the recordings themselves.
@@ -35,6 +45,33 @@ long resident_kib(pid_t pid) {
   for (std::string line; std::getline(status, line);)
     if (line.rfind("RssAnon:", 0) == 0) return std::strtol(line.c_str() + 8, nullptr, 10);
   return -1;
+}
+
+struct MemorySample {
+  int actions = 0;
+  long kib = 0;
+};
+
+// The least-squares slope of memory over actions, in KiB per thousand actions.
+double kib_per_thousand(const std::vector<MemorySample>& samples) {
+  const double n = static_cast<double>(samples.size());
+  double mean_x = 0, mean_y = 0;
+  for (const MemorySample& s : samples) {
+    mean_x += s.actions / n;
+    mean_y += static_cast<double>(s.kib) / n;
+  }
+  double sxy = 0, sxx = 0;
+  for (const MemorySample& s : samples) {
+    sxy += (s.actions - mean_x) * (static_cast<double>(s.kib) - mean_y);
+    sxx += (s.actions - mean_x) * (s.actions - mean_x);
+  }
+  return sxx > 0 ? 1000 * sxy / sxx : 0;
+}
+
+std::string describe(const std::vector<MemorySample>& samples) {
+  std::ostringstream out;
+  for (const MemorySample& s : samples) out << " " << s.actions << ":" << s.kib;
+  return out.str();
 }
 
 // The suite runs the same actions every time, so that a failure in it is a fault to look at,
@@ -123,15 +160,25 @@ class Soak : public testing::Test {
     if (pick(10) == 0) std::this_thread::sleep_for(Ms(pick(30)));
   }
 
-  // Every tile once in each look it can have, and a few sounds: what the program keeps for
-  // them (rendered captions, the open device) is there before memory is first measured.
+  // Waits until the tile shows text of one colour on another: it has been painted so.
+  void wait_for_look(const Tile& t, e2e::Rgb bg, e2e::Rgb fg) {
+    if (!e2e::wait_until([&] { return look::mismatch(app_.capture(), t, bg, fg).empty(); }, Ms(5000), Ms(5)))
+      throw std::runtime_error("warm-up: " + look::mismatch(app_.capture(), t, bg, fg));
+  }
+
+  // Every caption painted in each colour it can have, and every recording started, each step
+  // seen on the screen before the next: what the program keeps for them (rendered captions, the
+  // open device, the recordings' pages) is there before memory is first measured.
   void warm_up() {
     for (const Tile& t : tiles_) {
       app_.move_to(t.centre_x(), t.centre_y());
+      wait_for_look(t, board::kWhite, board::kNavy);
       press(3);
+      wait_for_look(t, board::kWhite, look::kRed);
       release(3);
+      click_on(t);
+      ASSERT_TRUE(app_.ping()) << "the program stopped answering in the warm-up";
     }
-    for (int i = 0; i < 5; ++i) click_on(any_tile());
     app_.move_to(tiles_[0].x + tiles_[0].width, tiles_[0].y + tiles_[0].height);
     app_.sync(Ms(300), Ms(10000));
   }
@@ -172,9 +219,15 @@ class Soak : public testing::Test {
 };
 
 TEST_F(Soak, ThousandsOfRandomActionsLeaveTheBoardRightTheLastSoundPlayingAndMemoryFlat) {
-  warm_up();
-  const long warmed = resident_kib(app_.pid());
-  for (int i = 0; i < kActions; ++i) one_action();
+  ASSERT_NO_FATAL_FAILURE(warm_up());
+  std::vector<MemorySample> second_half;
+  for (int i = 1; i <= kActions; ++i) {
+    one_action();
+    if (i % kActionsPerPing == 0) {
+      ASSERT_TRUE(app_.ping()) << "the program stopped answering";
+    }
+    if (i % kActionsPerSample == 0 && i >= kActions / 2) second_half.push_back({i, resident_kib(app_.pid())});
+  }
   release_all();
   ASSERT_TRUE(app_.running()) << "the program ended during the soak:\n" << app_.stderr_text();
 
@@ -192,11 +245,10 @@ TEST_F(Soak, ThousandsOfRandomActionsLeaveTheBoardRightTheLastSoundPlayingAndMem
   last_ = app_.capture();
   EXPECT_EQ(board_mismatches(last_, last->index), "") << "pointer on tile " << last->index;
 
-  const long settled = resident_kib(app_.pid());
-  std::cout << "anonymous resident memory: " << warmed << " KiB after the warm-up, " << settled
-            << " KiB after " << kActions << " actions\n";
-  EXPECT_LE(settled - warmed, kFlatKiB)
-      << "resident memory grew from " << warmed << " KiB to " << settled << " KiB";
+  const double slope = kib_per_thousand(second_half);
+  std::cout << "anonymous resident memory (actions:KiB):" << describe(second_half) << "\n"
+            << "second half: " << slope << " KiB per thousand actions\n";
+  EXPECT_LE(slope, kFlatKiBPerThousand) << "resident memory still grows:" << describe(second_half);
 
   const auto stream = audio::wait_for_stream(
       device_,

@@ -512,6 +512,11 @@ void XServer::move_pointer(int root_x, int root_y) {
   XSync(dpy_, False);
 }
 
+void XServer::focus_follows_pointer() {
+  XSetInputFocus(dpy_, PointerRoot, RevertToPointerRoot, CurrentTime);
+  XSync(dpy_, False);
+}
+
 std::string XServer::cursor_name() const {
   XFixesCursorImage* image = XFixesGetCursorImage(dpy_);
   if (!image) return {};

@@ -140,6 +140,9 @@ class XServer {
   int screen_height() const;
   bool has_window_manager() const { return wm_ != nullptr; }
   void move_pointer(int root_x, int root_y);
+  // Gives the keyboard focus to whatever window the pointer is in, as a desktop whose focus
+  // follows the mouse does.
+  void focus_follows_pointer();
   // The name of the cursor the server shows now ("hand2", "left_ptr"...), empty if it has none.
   std::string cursor_name() const;
   const std::filesystem::path& work_dir() const { return tmp_.path(); }

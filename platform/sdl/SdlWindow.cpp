@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "SdlButtons.h"
 #include "SdlCanvas.h"
 #include "SdlDisplayLoss.h"
 #include "SdlFrame.h"
@@ -25,6 +26,8 @@ struct SdlMainWindow {
   backend::WindowOwner* owner = nullptr;
   backend::WindowLook look;
   bool paintRequested = false;
+  bool buttonsFromX = false;  // SDL's own button events are not used
+  sdl::XButtons xButtons;
   sdl::FontCache fonts;
   sdl::TextCache texts;
 };
@@ -107,13 +110,14 @@ void Dispatch(SdlMainWindow& main, const SDL_Event& event) {
   switch (event.type) {
     case SDL_MOUSEMOTION: main.owner->PointerMoved(event.motion.x, event.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
-      if (ToButton(event.button.button, button))
+      if (!main.buttonsFromX && ToButton(event.button.button, button))
         main.owner->ButtonPressed(button, event.button.x, event.button.y);
       break;
     case SDL_MOUSEBUTTONUP:
-      if (ToButton(event.button.button, button))
+      if (!main.buttonsFromX && ToButton(event.button.button, button))
         main.owner->ButtonReleased(button, event.button.x, event.button.y);
       break;
+    case SDL_SYSWMEVENT: main.xButtons.Translate(*event.syswm.msg, *main.owner); break;
     case SDL_WINDOWEVENT: OnWindowEvent(main, event.window); break;
     case SDL_QUIT: main.owner->CloseRequested(); break;  // e.g. the session or a signal ends us
     default:
@@ -169,6 +173,10 @@ void StartUp() {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // The first click on a window that has no focus yet is still a click on a tile.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // A button held on the window already sends it every movement and the release, wherever the
+  // pointer goes. SDL's own grab on top would be let go when the focus moves (as it does on a
+  // desktop whose focus follows the mouse), and the release would then reach another window.
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
   // A program waiting for a click has no reason to keep the screen from blanking, and asking
   // the desktop not to is a round trip on the session bus.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -203,6 +211,7 @@ WindowHandle CreateMainWindow(const WindowLook& look, WindowOwner& owner) {
                                   SDL_WINDOWPOS_CENTERED, look.outerWidth, look.outerHeight, flags);
   if (!main->window) throw Error("Cannot create the window");
   sdl::DecorateFrame(main->window, look.resizable, look.minimizeButton, look.maximizeButton);
+  main->buttonsFromX = main->xButtons.Start(main->window);
   if (SDL_Surface* icon = sdl::LoadProgramIcon()) {
     SDL_SetWindowIcon(main->window, icon);
     SDL_FreeSurface(icon);

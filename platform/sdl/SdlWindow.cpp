@@ -180,8 +180,8 @@ void StartUp() {
   // A program waiting for a click has no reason to keep the screen from blanking, and asking
   // the desktop not to is a round trip on the session bus.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  sdl::IgnoreMessagesToGoneWindows();
   sdl::EndQuietlyWhenTheDisplayIsLost();
+  sdl::IgnoreMessagesToGoneWindows();
   if (InitVideoWithoutInputMethodTables() != 0) throw Error("Cannot open a display");
   // Without a display SDL may fall back to a driver nobody can see; unless asked for by name,
   // that is no window at all.
@@ -212,6 +212,7 @@ WindowHandle CreateMainWindow(const WindowLook& look, WindowOwner& owner) {
   if (!main->window) throw Error("Cannot create the window");
   sdl::DecorateFrame(main->window, look.resizable, look.minimizeButton, look.maximizeButton);
   main->buttonsFromX = main->xButtons.Start(main->window);
+  sdl::EndQuietlyWhenTheWindowIsDestroyed(main->window);
   if (SDL_Surface* icon = sdl::LoadProgramIcon()) {
     SDL_SetWindowIcon(main->window, icon);
     SDL_FreeSurface(icon);
@@ -230,6 +231,7 @@ void ShowWindow(WindowHandle window) {
 void DestroyWindow(WindowHandle window) {
   auto* main = static_cast<SdlMainWindow*>(window);
   if (state.main == main) state.main = nullptr;
+  sdl::EndQuietlyWhenTheWindowIsDestroyed(nullptr);  // its errors from here are of our own closing
   SDL_DestroyWindow(main->window);
   delete main;
 }

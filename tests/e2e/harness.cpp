@@ -803,6 +803,11 @@ void App::request_close() {
   XSync(d, False);
 }
 
+void App::destroy_window_as_another_client() {
+  XDestroyWindow(dpy(), win_);
+  XSync(dpy(), False);
+}
+
 ExitStatus App::wait_exit(Ms timeout) { return proc_->wait(timeout); }
 
 // ---- run_program ---------------------------------------------------------

@@ -213,6 +213,9 @@ class App {
 
   // Closes as a person would: WM_DELETE_WINDOW through WM_PROTOCOLS.
   void request_close();
+  // Destroys the program's window from the harness's own connection, as another program (a
+  // window list, xdotool windowclose) may; waits until the server has done it.
+  void destroy_window_as_another_client();
   ExitStatus wait_exit(Ms timeout = Ms(10000));
 
  private:

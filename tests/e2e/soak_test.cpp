@@ -33,10 +33,11 @@ constexpr int kActionsPerPing = 4;
 // Memory is read this often, always with the program caught up.
 constexpr int kActionsPerSample = 100;
 // Once everything the program keeps is made, the second half of the run may add no more than
-// this. A thousand actions hold about 400 clicks, so an object of 160 bytes kept per click
-// exceeds it; AddressSanitizer's allocator, filling its size classes page by page, adds up to
-// about 30 with nothing kept, and the plain build under 5.
-constexpr double kFlatKiBPerThousand = 64;
+// this. A thousand actions hold about 400 clicks, so an object of a quarter KiB kept per click
+// exceeds it, and a caption or a sound stream kept each time many times over. With nothing kept,
+// the plain build adds under 10; AddressSanitizer's allocator up to about 45, as the sound
+// streams' buffers, made on the audio thread and freed on the main one, spread over more of it.
+constexpr double kFlatKiBPerThousand = 96;
 
 // Resident anonymous memory: the heap and the like. Pages of the executable that playing a
 // recording brings in are file-backed and not counted; they are the recordings themselves.

@@ -1,6 +1,6 @@
 # The packages tools/dist writes: the Debian package of the Linux install (CPack, dependencies
-# computed from the binary) and, when the Windows release is built, a zip of it with its README
-# and the recordings' licence notices. Expects cmake/Install.cmake's settings.
+# computed from the binary) and, when the Windows release is built, a zip of it with its README,
+# the program's licence and the recordings' licence notices. Expects cmake/Install.cmake's settings.
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tallyo47)
@@ -34,6 +34,7 @@ set(notices ${PROJECT_SOURCE_DIR}/resources/recordings/LICENSES)
 # Text files with Windows line ends, named so that a double click opens them.
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows-readme.txt.in ${stage}/${zip_root}/README.txt
                @ONLY NEWLINE_STYLE CRLF)
+configure_file(${TALLYO_LICENCE_FILE} ${stage}/${zip_root}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
 foreach(notice README festival.copyright festvox-ru.copyright)
   string(REPLACE ".copyright" "" name ${notice})
   configure_file(${notices}/${notice} ${stage}/${zip_root}/LICENSES/${name}.txt @ONLY NEWLINE_STYLE CRLF)
@@ -46,5 +47,6 @@ add_custom_command(OUTPUT ${TALLYO_WINDOWS_ZIP}
   COMMAND ${CMAKE_COMMAND} -E tar cf ${TALLYO_WINDOWS_ZIP} --format=zip --mtime=2026-12-16 ${zip_root}
   WORKING_DIRECTORY ${stage}
   DEPENDS tallyo47_windows_i686 ${TALLYO_WINDOWS_I686_EXE} ${stage}/${zip_root}/README.txt
+          ${stage}/${zip_root}/LICENSE.txt
   COMMENT "Zipping the Windows program")
 add_custom_target(tallyo47_windows_zip ALL DEPENDS ${TALLYO_WINDOWS_ZIP})

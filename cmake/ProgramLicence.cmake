@@ -1,5 +1,8 @@
-# The licence of Tallyo_47's own code. None is stated anywhere yet, so these two lines are
-# placeholders and the one place to state it: an SPDX expression for the AppStream metadata and the
-# Debian copyright file, and the sentence people read in the packages.
-set(TALLYO_LICENCE_SPDX "LicenseRef-not-yet-chosen")
-set(TALLYO_LICENCE_TEXT "No licence has been stated for Tallyo_47's own code yet.")
+# The licence of Tallyo_47's own code, in one place for everything that states it: an SPDX
+# expression for the AppStream metadata and the Debian copyright file, the sentence people read in
+# the packages, and LICENSE, whose text the copyright file carries and the zip ships.
+set(TALLYO_LICENCE_SPDX "MIT")
+set(TALLYO_LICENCE_TEXT "Tallyo_47's own code is under the MIT licence.")
+set(TALLYO_LICENCE_FILE ${PROJECT_SOURCE_DIR}/LICENSE)
+file(READ ${TALLYO_LICENCE_FILE} TALLYO_LICENCE_FULL_TEXT)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TALLYO_LICENCE_FILE})

@@ -197,7 +197,10 @@ void set_program_path(std::string path) { g_program = std::move(path); }
 const std::string& program_path() { return g_program; }
 
 std::string to_string(const Rgb& c) {
-  return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+  // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on a literal + a temporary.
+  std::string out = "(";
+  out += std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+  return out;
 }
 std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << to_string(c); }
 

@@ -32,7 +32,11 @@ class Mismatches {
   std::ostringstream text_;
 };
 
-std::string at(int x, int y) { return "(" + std::to_string(x) + "," + std::to_string(y) + ")"; }
+std::string at(int x, int y) {
+  std::string out = "(";  // not "(" + a temporary, on which GCC 12 at -O3 warns falsely
+  out += std::to_string(x) + "," + std::to_string(y) + ")";
+  return out;
+}
 
 class StartPicture : public testing::TestWithParam<bool> {
  protected:

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """The Debian package as a user's machine sees it: unpacked with dpkg-deb -x into ROOT (which the
 window test then starts the program from), its files, and the control fields CPack wrote, with the
-dependencies computed from the binary.
+dependencies computed from the binary; the copyright file states the program's licence, MIT, with
+its text as LICENSE has it.
 
-    check_deb.py PACKAGE_DIR ROOT VERSION
+    check_deb.py PACKAGE_DIR ROOT VERSION SOURCE_DIR
 """
 import glob
 import os
@@ -73,8 +74,20 @@ def check_files(checks, deb, root):
     checks.expect("ELF" in described and ", stripped" in described, "the program is a stripped ELF: " + described.strip())
 
 
+def check_copyright(checks, root, source_dir):
+    path = os.path.join(root, "usr/share/doc/tallyo47/copyright")
+    text = open(path, encoding="utf-8").read() if os.path.exists(path) else ""
+    with open(os.path.join(source_dir, "LICENSE"), encoding="utf-8") as f:
+        licence = f.read()
+    # The program's part comes first, before the recordings' and the font's notices.
+    program = text.split("\nThe recordings\n", 1)[0]
+    checks.expect("\nLicense: MIT\n" in program, "the program's part of the copyright file says License: MIT")
+    checks.expect(licence.startswith("MIT License\n") and licence in program,
+                  "the copyright file carries the MIT licence's text, as LICENSE has it")
+
+
 def main(argv):
-    package_dir, root, version = argv[1:]
+    package_dir, root, version, source_dir = argv[1:]
     debs = glob.glob(os.path.join(package_dir, f"tallyo47_{version}_*.deb"))
     if len(debs) != 1:
         print(f"FAIL expected one tallyo47_{version}_*.deb in {package_dir}, found {debs}")
@@ -82,6 +95,7 @@ def main(argv):
     checks = Checks()
     check_control(checks, debs[0], version)
     check_files(checks, debs[0], root)
+    check_copyright(checks, root, source_dir)
     return checks.status()
 
 

@@ -59,8 +59,10 @@ def check_metainfo(checks, path, root, version):
     checks.expect(component.findtext("launchable") == APP_ID + ".desktop", "launches the installed entry")
     releases = [r.get("version") for r in component.iter("release")]
     checks.expect(version in releases, f"a release entry for {version}: {releases}")
-    licence = component.findtext("project_license") or ""
-    checks.expect("Festival" in licence and "OFL-1.1" in licence, f"the recordings' and the font's licences are named: {licence}")
+    # The program's own, then the recordings' and the font's; nothing else, no placeholder.
+    licences = (component.findtext("project_license") or "").split(" AND ")
+    checks.expect(licences == ["MIT", "LicenseRef-MIT-Festival", "OFL-1.1"],
+                  f"the program's (MIT), the recordings' and the font's licences are named: {licences}")
     checks.expect(component.find("content_rating") is not None, "has a content rating")
     images = list(component.iter("image"))
     checks.expect(len(images) == 1, f"one screenshot image: {len(images)}")

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The Windows zip: exactly the release executable (byte for byte the build's, and passing the
-executable inspection in tests/windows when that is in the tree), its README and the recordings'
-licence notices with Windows line ends, all in one folder.
+executable inspection in tests/windows when that is in the tree), its README, the program's licence
+(LICENSE) and the recordings' licence notices with Windows line ends, all in one folder.
 
     check_zip.py ZIP RELEASE_EXE SOURCE_DIR VERSION
 """
@@ -38,7 +38,8 @@ def check_inspection(checks, exe_bytes, source_dir):
 def main(argv):
     zip_path, release_exe, source_dir, version = argv[1:]
     folder = f"Tallyo_47-{version}/"
-    wanted = {folder + "Tallyo_47.exe", folder + "README.txt"} | {folder + "LICENSES/" + n for n in NOTICES.values()}
+    wanted = {folder + "Tallyo_47.exe", folder + "README.txt", folder + "LICENSE.txt"}
+    wanted |= {folder + "LICENSES/" + n for n in NOTICES.values()}
     checks = Checks()
     with zipfile.ZipFile(zip_path) as archive:
         files = {i.filename for i in archive.infolist() if not i.is_dir()}
@@ -50,10 +51,16 @@ def main(argv):
         for source, name in NOTICES.items():
             with open(os.path.join(source_dir, "resources/recordings/LICENSES", source), "rb") as f:
                 checks.expect(read(folder + "LICENSES/" + name) == crlf(f.read()), f"LICENSES/{name} is {source} with CRLF")
+        with open(os.path.join(source_dir, "LICENSE"), "rb") as f:
+            licence = f.read()
+        checks.expect(read(folder + "LICENSE.txt") == crlf(licence), "LICENSE.txt is LICENSE with CRLF")
+        checks.expect(licence.startswith(b"MIT License\n"), "LICENSE is the MIT licence")
         readme = read(folder + "README.txt")
         checks.expect(readme.count(b"\n") == readme.count(b"\r\n") > 0, "README.txt has Windows line ends")
         checks.expect(f"Tallyo_47 {version}".encode() in readme and b"LICENSES" in readme,
                       "README.txt names the version and the licence notices")
+        checks.expect(b"under the MIT licence" in readme and b"LICENSE.txt" in readme,
+                      "README.txt states the program's licence, MIT, and where its text is")
     check_inspection(checks, exe, source_dir)
     return checks.status()
 

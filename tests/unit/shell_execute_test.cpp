@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -24,7 +25,8 @@ class ShellExecuteTest : public ::testing::Test {
   }
   void TearDown() override {
     setenv("PATH", savedPath.c_str(), 1);
-    std::system(("rm -rf '" + dir + "'").c_str());
+    std::error_code ignored;  // a scratch directory left behind fails no test
+    std::filesystem::remove_all(dir, ignored);
   }
 
   // A stand-in xdg-open that writes each argument on a line of its own.

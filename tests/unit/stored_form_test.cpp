@@ -20,24 +20,27 @@ std::string LittleEndian(std::uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i) & 0xFF);
   return out;
 }
-std::string Short(std::string_view text) { return static_cast<char>(text.size()) + std::string(text); }
-std::string Int8(int value) { return "\x02" + LittleEndian(value, 1); }
-std::string Int16(int value) { return "\x03" + LittleEndian(value, 2); }
-std::string Int32(std::int64_t value) { return "\x04" + LittleEndian(value, 4); }
-std::string Int64(std::int64_t value) { return "\x13" + LittleEndian(value, 8); }
-std::string Str(std::string_view text) { return "\x06" + Short(text); }
+// One byte (a type tag or a length), then the rest. Built by appending: a literal + a temporary
+// string makes GCC 12 at -O3 warn falsely (-Wrestrict).
+std::string Prefixed(char first, std::string_view rest) { return std::string(1, first).append(rest); }
+std::string Short(std::string_view text) { return Prefixed(static_cast<char>(text.size()), text); }
+std::string Int8(int value) { return Prefixed('\x02', LittleEndian(value, 1)); }
+std::string Int16(int value) { return Prefixed('\x03', LittleEndian(value, 2)); }
+std::string Int32(std::int64_t value) { return Prefixed('\x04', LittleEndian(value, 4)); }
+std::string Int64(std::int64_t value) { return Prefixed('\x13', LittleEndian(value, 8)); }
+std::string Str(std::string_view text) { return Prefixed('\x06', Short(text)); }
 std::string LongStr(std::string_view text) {
-  return "\x0C" + LittleEndian(text.size(), 4) + std::string(text);
+  return Prefixed('\x0C', LittleEndian(text.size(), 4).append(text));
 }
 std::string Utf8Str(std::string_view text) {
-  return "\x14" + LittleEndian(text.size(), 4) + std::string(text);
+  return Prefixed('\x14', LittleEndian(text.size(), 4).append(text));
 }
 std::string WideStr(std::u16string_view text) {
-  std::string out = "\x12" + LittleEndian(text.size(), 4);
+  std::string out = Prefixed('\x12', LittleEndian(text.size(), 4));
   for (char16_t unit : text) out += LittleEndian(unit, 2);
   return out;
 }
-std::string Ident(std::string_view name) { return "\x07" + Short(name); }
+std::string Ident(std::string_view name) { return Prefixed('\x07', Short(name)); }
 const std::string False = "\x08", True = "\x09";
 std::string Set(std::initializer_list<std::string_view> members) {
   std::string out = "\x0B";

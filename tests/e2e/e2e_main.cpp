@@ -1,12 +1,31 @@
 // main() for the end-to-end test binaries: GoogleTest takes its own flags, the first
 // remaining argument is the program under test (CTest passes $<TARGET_FILE:tallyo47>, or
-// wine:PATH for the Windows twin, see target.h).
+// wine:PATH for a Windows executable, see target.h).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "harness.h"
+#include "target.h"
+
+namespace {
+
+// Where the program cannot run on this machine, every test says why and is skipped; in CI,
+// where the set-up should have made it run, that is a failure instead.
+class ProgramRunsHere : public testing::Environment {
+ public:
+  void SetUp() override {
+    const auto why = e2e::why_the_program_cannot_run(e2e::program_path());
+    if (!why) return;
+    const char* ci = std::getenv("CI");
+    if (ci && std::string(ci) == "true") GTEST_FAIL() << *why;
+    GTEST_SKIP() << *why;
+  }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
@@ -14,6 +33,7 @@ int main(int argc, char** argv) {
     e2e::set_program_path(argv[1]);
   else if (const char* p = std::getenv("TALLYO47_PROGRAM"))
     e2e::set_program_path(p);
+  testing::AddGlobalTestEnvironment(new ProgramRunsHere);
   int rc = RUN_ALL_TESTS();
   // A filter that matches nothing must not pass as "all green".
   if (rc == 0 && testing::UnitTest::GetInstance()->test_to_run_count() == 0) {

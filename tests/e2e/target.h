@@ -1,8 +1,10 @@
 // How the program under test is started. A plain path is a Linux executable; "wine:PATH" is
-// a Windows executable run under wine64 in the prefix named by WINEPREFIX (made once per test
-// run, with a wineserver kept warm, by tests/wine/prefix-up).
+// a Windows executable run under Wine in the prefix named by WINEPREFIX (made once per test
+// run, with a wineserver kept warm, by tests/wine/prefix-up): the 64-bit twin under wine64, the
+// 32-bit release under the 32-bit loader, through qemu where the kernel runs no 32-bit code.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,13 @@ struct Launch {
 bool runs_under_wine(const std::string& program);
 // Whether the program given on the command line runs under Wine.
 inline bool under_wine() { return runs_under_wine(program_path()); }
+
+// Whether `program` is a 32-bit Windows executable run under Wine: the release.
+bool runs_as_32_bit_windows(const std::string& program);
+
+// Why this machine cannot run `program` at all (the 32-bit release where no i386 code runs),
+// or nothing when it can.
+std::optional<std::string> why_the_program_cannot_run(const std::string& program);
 
 // The command line and environment that start `program` with `args`.
 Launch launch_command(const std::string& program, const std::vector<std::string>& args);

@@ -1,14 +1,18 @@
-// A click while a recording plays cuts it off, under Wine, heard in real time through a private
-// PulseAudio server: the start of the first recording, then all of the second, and the rest of
-// the first never. Through PulseAudio the samples arrive converted, so they are matched by
-// correlation; a short silence may stand between the two where the device's buffer was dropped.
+// A click while a recording plays cuts it off, under Wine, heard in real time: the start of the
+// first recording, then all of the second, and the rest of the first never. The twin is heard
+// through a private PulseAudio server, where the samples arrive converted, so they are matched
+// by correlation; a short silence may stand between the two where the device's buffer was
+// dropped. The 32-bit release is heard through a paced device of our own (paced_capture.h):
+// libpulse cannot map the server's memory in the emulated 32-bit address space.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 
 #include "audio.h"
 #include "board.h"
 #include "harness.h"
+#include "paced_capture.h"
 #include "pulse_capture.h"
 #include "similarity.h"
 #include "target.h"
@@ -23,11 +27,30 @@ constexpr double kSameSound = 0.98;
 
 Samples recording(const std::string& name) { return audio::samples_of(audio::recording(name).data); }
 
+// Whichever real-time route the program under test can reach.
+class RealTimeCapture {
+ public:
+  explicit RealTimeCapture(const std::filesystem::path& dir) {
+    if (e2e::runs_as_32_bit_windows(e2e::program_path())) {
+      paced_.emplace(dir, TALLYO_PACED_SINK);
+    } else {
+      pulse_.emplace(dir);
+    }
+  }
+  e2e::EnvChanges env() const { return paced_ ? paced_->env() : pulse_->env(); }
+  audio::Stream stream() const { return paced_ ? paced_->stream() : pulse_->stream(); }
+  std::string errors() const { return pulse_ ? "parec: " + pulse_->recorder_errors() : ""; }
+
+ private:
+  std::optional<audio::PacedCapture> paced_;
+  std::optional<audio::PulseCapture> pulse_;
+};
+
 class WineCutOff : public testing::Test {
  protected:
   void SetUp() override {
-    if (!e2e::under_wine()) GTEST_SKIP() << "the PulseAudio capture is for the Windows build under Wine";
-    capture_ = std::make_unique<audio::PulseCapture>(tmp_.path());
+    if (!e2e::under_wine()) GTEST_SKIP() << "the real-time captures are for the Windows build under Wine";
+    capture_ = std::make_unique<RealTimeCapture>(tmp_.path());
     e2e::EnvChanges env = capture_->env();
     env["TZ"] = audio::tz_for_local_hour(9);
     app_ = std::make_unique<e2e::App>(server_, env);
@@ -75,14 +98,14 @@ class WineCutOff : public testing::Test {
 
   e2e::TempDir tmp_;
   e2e::XServer server_;
-  std::unique_ptr<audio::PulseCapture> capture_;
+  std::unique_ptr<RealTimeCapture> capture_;
   std::unique_ptr<e2e::App> app_;
 };
 
 TEST_F(WineCutOff, ANewClickCutsOffTheRecordingPlaying) {
   const Samples greeting = recording("GOOD_MORN"), first = recording("NUM_56"), second = recording("NUM_3");
   auto greeted = wait_whole(greeting, 0);
-  ASSERT_TRUE(greeted) << "no morning greeting heard; parec: " << capture_->recorder_errors();
+  ASSERT_TRUE(greeted) << "no morning greeting heard; " << capture_->errors();
   const size_t after_greeting = *greeted + greeting.size();
 
   click(56);

@@ -49,6 +49,8 @@ class WindowOwner {
   virtual void ButtonReleased(MouseButton button, int x, int y) = 0;
   virtual void PointerLeft() = 0;
   virtual void CloseRequested() = 0;
+  // The window now lies on a screen of this DPI; the backend has already resized it to fit.
+  virtual void DpiChanged(int dpi) = 0;
 
  protected:
   ~WindowOwner() = default;
@@ -77,6 +79,9 @@ Bytes FormResource(const Text& name);
 
 // Throws Failure when no display can be used.
 void StartUp();
+// The DPI of the screen a new window opens on, as the desktop's scale setting gives it; 96 for
+// an unscaled screen.
+int ScreenDpi();
 void ShutDown();
 WindowHandle CreateMainWindow(const WindowLook& look, WindowOwner& owner);
 void ShowWindow(WindowHandle window);

@@ -24,6 +24,11 @@ void ClearRecords() {
   ShellCalls().clear();
 }
 
+int& ScreenDpi() {
+  static int dpi = 96;
+  return dpi;
+}
+
 }  // namespace headless
 
 namespace backend {
@@ -34,6 +39,7 @@ int windowToken = 0;
 
 void StartUp() {}
 void ShutDown() {}
+int ScreenDpi() { return headless::ScreenDpi(); }
 WindowHandle CreateMainWindow(const WindowLook&, WindowOwner&) { return &windowToken; }
 void ShowWindow(WindowHandle) {}
 void DestroyWindow(WindowHandle) {}

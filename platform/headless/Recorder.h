@@ -24,5 +24,7 @@ struct ShellCall {
 std::vector<SoundCall>& SoundCalls();
 std::vector<ShellCall>& ShellCalls();
 void ClearRecords();
+// The DPI the backend reports for the screen: what forms made from now on scale to.
+int& ScreenDpi();
 
 }  // namespace headless

@@ -39,7 +39,7 @@ TForm::TForm(TComponent* owner, const String& resourceName, const TPublishedMeth
     : TForm(owner, StoredFormNamed(resourceName), methods) {}
 
 TForm::TForm(TComponent* owner, const TFormDefinition& definition, const TPublishedMethods& methods)
-    : TWinControl(owner), definition_(definition) {
+    : TWinControl(owner), definition_(definition), scale_(backend::ScreenDpi(), definition.PixelsPerInch) {
   OnShow = HandlerNamed<TNotifyEvent>(definition.OnShow, methods, u"OnShow");
   OnClose = HandlerNamed<TCloseEvent>(definition.OnClose, methods, u"OnClose");
   SetLeft(definition.Left);
@@ -77,10 +77,10 @@ void TForm::Show() {
     backend::WindowLook look;
     look.onTaskBar = Application && Application->MainFormOnTaskBar;
     look.caption = Caption();
-    look.outerWidth = Width();
-    look.outerHeight = Height();
-    look.minClientWidth = minClientWidth_;
-    look.minClientHeight = minClientHeight_;
+    look.outerWidth = scale_.Of(Width());
+    look.outerHeight = scale_.Of(Height());
+    look.minClientWidth = scale_.Of(minClientWidth_);
+    look.minClientHeight = scale_.Of(minClientHeight_);
     look.centred = definition_.Position != TPosition::poDesigned;
     look.resizable = definition_.BorderStyle == TBorderStyle::bsSizeable;
     look.minimizeButton = (definition_.BorderIcons & biMinimize) != 0;
@@ -98,11 +98,17 @@ void TForm::Close() {
   if (Application && Application->MainForm() == this) Application->Terminate();
 }
 
-void TForm::Paint(backend::Canvas& canvas) const {
+void TForm::Paint(backend::Canvas& screen) const {
+  TScaledCanvas canvas(screen, scale_);
   canvas.FillRect(0, 0, Width(), Height(), ColorToRGB(Color()));
   for (const TControl* control : Controls()) {
     if (control->Visible()) control->Paint(canvas);
   }
+}
+
+void TForm::DpiChanged(int dpi) {
+  scale_ = TScale(dpi, definition_.PixelsPerInch);
+  Invalidate();
 }
 
 TShiftState TForm::ButtonFlag(TMouseButton button) {
@@ -150,7 +156,15 @@ void TForm::EndCapture(int x, int y) {
   Hover(under);
 }
 
-void TForm::PointerMoved(int x, int y) {
+void TForm::PointerMoved(int x, int y) { DesignedPointerMoved(scale_.Back(x), scale_.Back(y)); }
+void TForm::ButtonPressed(TMouseButton button, int x, int y) {
+  DesignedButtonPressed(button, scale_.Back(x), scale_.Back(y));
+}
+void TForm::ButtonReleased(TMouseButton button, int x, int y) {
+  DesignedButtonReleased(button, scale_.Back(x), scale_.Back(y));
+}
+
+void TForm::DesignedPointerMoved(int x, int y) {
   TControl* under = ControlAt(x, y);
   // While the left button holds a control, no other control takes the pointer.
   if (captured_ && under != captured_) under = nullptr;
@@ -158,7 +172,7 @@ void TForm::PointerMoved(int x, int y) {
   if (hovered_) hovered_->OnMouseMove(hovered_, Shift(), x - hovered_->Left(), y - hovered_->Top());
 }
 
-void TForm::ButtonPressed(TMouseButton button, int x, int y) {
+void TForm::DesignedButtonPressed(TMouseButton button, int x, int y) {
   buttonsDown_ |= ButtonFlag(button);
   TControl* target = ButtonTarget(x, y);
   if (!target) return;
@@ -167,7 +181,7 @@ void TForm::ButtonPressed(TMouseButton button, int x, int y) {
   target->OnMouseDown(target, button, Shift(), x - target->Left(), y - target->Top());
 }
 
-void TForm::ButtonReleased(TMouseButton button, int x, int y) {
+void TForm::DesignedButtonReleased(TMouseButton button, int x, int y) {
   buttonsDown_ &= ~ButtonFlag(button);
   TControl* target = ButtonTarget(x, y);
   if (button != TMouseButton::mbLeft) OweLeaveIfAway(target);

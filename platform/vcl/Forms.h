@@ -9,6 +9,7 @@
 #include "../backend.h"
 #include "Controls.h"
 #include "FormDefinition.h"
+#include "Scaling.h"
 
 namespace vcl {
 
@@ -48,12 +49,18 @@ class TForm : public TWinControl, private backend::WindowOwner {
 
   void Paint(backend::Canvas& canvas) const override;
 
-  // Raw window input, as a backend reports it; public so tests can drive a form without one.
+  // The screen's DPI over the designed one: bounds and font heights are the designed ones, the
+  // window and its pixels the scaled ones.
+  const TScale& Scale() const { return scale_; }
+
+  // Raw window input in screen pixels, as a backend reports it; public so tests can drive a
+  // form without one.
   void PointerMoved(int x, int y) override;
   void ButtonPressed(TMouseButton button, int x, int y);
   void ButtonReleased(TMouseButton button, int x, int y);
   void PointerLeft() override;
   void CloseRequested() override { Close(); }
+  void DpiChanged(int dpi) override;
 
  private:
   void ButtonPressed(backend::MouseButton button, int x, int y) override;
@@ -65,10 +72,15 @@ class TForm : public TWinControl, private backend::WindowOwner {
   void OweLeaveIfAway(const TControl* target);
   // The left button is up: the held control lets go, with a leave if the pointer is off it.
   void EndCapture(int x, int y);
+  // What the input handlers take: designed positions.
+  void DesignedPointerMoved(int x, int y);
+  void DesignedButtonPressed(TMouseButton button, int x, int y);
+  void DesignedButtonReleased(TMouseButton button, int x, int y);
   TShiftState Shift() const { return buttonsDown_; }
   static TShiftState ButtonFlag(TMouseButton button);
 
   TFormDefinition definition_;
+  TScale scale_;
   int minClientWidth_ = 0, minClientHeight_ = 0;
   backend::WindowHandle handle_ = nullptr;
   TControl* hovered_ = nullptr;    // the control the pointer is over

@@ -1,6 +1,8 @@
 // Fonts and colour resolution.
 #include "Graphics.h"
 
+#include "Scaling.h"
+
 namespace vcl {
 
 TColor ColorToRGB(TColor color) {
@@ -11,13 +13,6 @@ TColor ColorToRGB(TColor color) {
     case 20: return 0xFFFFFF;  // button highlight
     default: return clBlack;   // window text and anything else we do not draw with
   }
-}
-
-// Windows' MulDiv: the product rounded to the nearest integer, halves away from zero.
-static int MulDiv(int number, int numerator, int denominator) {
-  const long long product = static_cast<long long>(number) * numerator;
-  const long long half = denominator / 2;
-  return static_cast<int>(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
 }
 
 int TFont::Size() const { return -MulDiv(height_, 72, PixelsPerInch); }

@@ -23,6 +23,7 @@ struct Win32BackendState {
   ATOM windowClass = 0;
   HCURSOR arrow = nullptr, hand = nullptr;
   HCURSOR cursor = nullptr;    // what the client area shows now
+  int dpi = 96;                // the DPI the form was last told of
   std::exception_ptr failure;  // thrown by a handler, rethrown by the message loop
 };
 

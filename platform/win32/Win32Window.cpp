@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "Win32Dpi.h"
 #include "Win32Frame.h"
 #include "Win32State.h"
 #include "backend.h"
@@ -24,6 +25,15 @@ backend::Failure Error(const char* what) {
 
 Win32MainWindow& MainOf(backend::WindowHandle window) {
   return *reinterpret_cast<Win32MainWindow*>(GetWindowLongPtrW(static_cast<HWND>(window), GWLP_USERDATA));
+}
+
+// A window that opens on a screen of another DPI than the system's takes that screen's scale.
+void FollowWindowDpi(win32::Win32MainWindow& main) {
+  const int dpi = WindowDpi(main.hwnd);
+  if (dpi == state.dpi) return;
+  ScaleLook(main.look, dpi, state.dpi);
+  state.dpi = dpi;
+  main.owner->DpiChanged(dpi);
 }
 
 HICON ProgramIcon(int size) {
@@ -55,6 +65,11 @@ void StartUp() {
   if (!state.windowClass) throw win32::Error("Cannot register the window class");
 }
 
+int ScreenDpi() {
+  state.dpi = win32::SystemDpi();
+  return state.dpi;
+}
+
 void ShutDown() {
   if (state.windowClass) UnregisterClassW(win32::WindowClassName, state.instance);
   state = win32::Win32BackendState{};
@@ -69,7 +84,7 @@ WindowHandle CreateMainWindow(const WindowLook& look, WindowOwner& owner) {
                                     win32::StyleOf(look), CW_USEDEFAULT, CW_USEDEFAULT, look.outerWidth,
                                     look.outerHeight, nullptr, nullptr, state.instance, main.get());
   if (!hwnd) throw win32::Error("Cannot create the window");
-  main.release();
+  win32::FollowWindowDpi(*main.release());
   return hwnd;
 }
 

@@ -1,5 +1,5 @@
-# Writes the Windows resource script: every entry of the resource list in its language, and the
-# version information.
+# Writes the Windows resource script: every entry of the resource list in its language, the
+# version information and the application manifest.
 #
 #   tallyo_resource_script(<target> RESOURCES <type> <name> <language> <file> [...])
 function(tallyo_resource_script target)
@@ -19,6 +19,7 @@ function(tallyo_resource_script target)
   endwhile()
   set(TALLYO_RESOURCE_LINES "${lines}")
   configure_file("${PROJECT_SOURCE_DIR}/resources/Tallyo47.rc.in" "${script}" @ONLY)
+  list(APPEND files "${PROJECT_SOURCE_DIR}/resources/Tallyo47.manifest")
   set_source_files_properties("${script}" PROPERTIES OBJECT_DEPENDS "${files}")
   target_sources(${target} PRIVATE "${script}")
 endfunction()

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <windowsx.h>
 
+#include "Win32Frame.h"
 #include "Win32State.h"
 
 namespace win32 {
@@ -57,6 +58,18 @@ void OnButton(Win32MainWindow& main, backend::MouseButton button, bool down, WPA
   main.owner->ButtonReleased(button, x, y);
 }
 
+// Moved to a monitor of another DPI: the board is drawn at the new scale, in the rectangle
+// Windows suggests for it.
+void OnDpiChanged(Win32MainWindow& main, WPARAM wParam, LPARAM lParam) {
+  const int dpi = LOWORD(wParam);
+  const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+  ScaleLook(main.look, dpi, state.dpi);
+  state.dpi = dpi;
+  main.owner->DpiChanged(dpi);
+  SetWindowPos(main.hwnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 bool OnSetCursor(LPARAM lParam) {
   if (LOWORD(lParam) != HTCLIENT) return false;  // the frame shows its own cursors
   ::SetCursor(state.cursor);
@@ -80,6 +93,7 @@ LRESULT Dispatch(Win32MainWindow& main, UINT message, WPARAM wParam, LPARAM lPar
       if (OnSetCursor(lParam)) return TRUE;
       break;
     case WM_CLOSE: main.owner->CloseRequested(); return 0;  // the form decides; it ends the loop
+    case WM_DPICHANGED: OnDpiChanged(main, wParam, lParam); return 0;
     default: break;
   }
   return DefWindowProcW(main.hwnd, message, wParam, lParam);

@@ -10,6 +10,7 @@ Prints one line per check and a closing count; exits 1 if any check failed.
 import os
 import struct
 import sys
+from xml.etree import ElementTree
 
 try:
     import pefile
@@ -18,8 +19,11 @@ except ImportError:
           "it loads in /usr/bin/python3)", file=sys.stderr)
     sys.exit(2)
 
-RT_ICON, RT_RCDATA, RT_GROUP_ICON, RT_VERSION = 3, 10, 14, 16
-TYPE_NAMES = {RT_ICON: "ICON", RT_RCDATA: "RCDATA", RT_GROUP_ICON: "GROUP_ICON", RT_VERSION: "VERSION"}
+RT_ICON, RT_RCDATA, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 10, 14, 16, 24
+TYPE_NAMES = {RT_ICON: "ICON", RT_RCDATA: "RCDATA", RT_GROUP_ICON: "GROUP_ICON", RT_VERSION: "VERSION",
+              RT_MANIFEST: "MANIFEST"}
+WINDOWS_SETTINGS_2005 = "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}"
+WINDOWS_SETTINGS_2016 = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}"
 LANG_RUSSIAN = 1049  # MAKELANGID(LANG_RUSSIAN, SUBLANG_DEFAULT)
 
 # Windows' own DLLs, present on every installation; anything else would have to ship beside the exe.
@@ -249,6 +253,26 @@ def check_form(pe, context):
     return [] if form.startswith(b"TPF0") else ["TFORM1 does not start with the signature TPF0"]
 
 
+def check_manifest(pe, context):
+    """The process manifest: aware of the DPI per monitor, and of the system's where that is all."""
+    manifest, problem = only_language(context["tree"], RT_MANIFEST, 1)
+    if problem:
+        return [problem]
+    try:
+        root = ElementTree.fromstring(manifest)
+    except ElementTree.ParseError as error:
+        return [f"the manifest is not XML: {error}"]
+    problems = []
+    aware = [e.text.strip().lower() for e in root.iter(WINDOWS_SETTINGS_2005 + "dpiAware") if e.text]
+    if aware != ["true"]:
+        problems.append(f"dpiAware is {aware}, not true (system-aware where per-monitor is unknown)")
+    awareness = [e.text for e in root.iter(WINDOWS_SETTINGS_2016 + "dpiAwareness") if e.text]
+    modes = [m.strip() for m in awareness[0].split(",")] if len(awareness) == 1 else []
+    if modes[:1] != ["PerMonitorV2"] or "PerMonitor" not in modes:
+        problems.append(f"dpiAwareness is {awareness}, not PerMonitorV2 falling back to PerMonitor")
+    return problems
+
+
 CHECKS = [
     ("PE32 executable", check_pe32),
     ("built for i386", check_i386),
@@ -264,6 +288,7 @@ CHECKS = [
     ("version strings", check_version_strings),
     ("one translation, 0x0419 with code page 1251", check_translation),
     ("RCDATA TFORM1 present", check_form),
+    ("a manifest aware of the DPI per monitor", check_manifest),
 ]
 
 

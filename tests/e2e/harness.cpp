@@ -520,6 +520,12 @@ void XServer::focus_follows_pointer() {
   XSync(dpy_, False);
 }
 
+void XServer::set_resources(const std::string& text) {
+  XChangeProperty(dpy_, root(), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+  XSync(dpy_, False);
+}
+
 std::string XServer::cursor_name() const {
   XFixesCursorImage* image = XFixesGetCursorImage(dpy_);
   if (!image) return {};

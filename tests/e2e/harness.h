@@ -143,6 +143,9 @@ class XServer {
   // Gives the keyboard focus to whatever window the pointer is in, as a desktop whose focus
   // follows the mouse does.
   void focus_follows_pointer();
+  // Replaces the X resources desktops keep on the root window (what `xrdb` loads), such as
+  // "Xft.dpi:\t192\n" for a screen scaled to 200 %.
+  void set_resources(const std::string& text);
   // The name of the cursor the server shows now ("hand2", "left_ptr"...), empty if it has none.
   std::string cursor_name() const;
   const std::filesystem::path& work_dir() const { return tmp_.path(); }

@@ -72,6 +72,16 @@ Launch launch_command(const std::string& program, const std::vector<std::string>
   return l;
 }
 
+bool wine_reg(const std::vector<std::string>& args) {
+  // The prefix is a 64-bit one, whatever the program: its own reg.exe edits the registry.
+  const char* debian = "/usr/lib/wine/wine64";
+  std::vector<std::string> command = {"reg"};
+  command.insert(command.end(), args.begin(), args.end());
+  const RunResult result =
+      run_program(std::filesystem::exists(debian) ? debian : "wine64", command, wine_env(), Ms(60000));
+  return result.status.exited_with(0);
+}
+
 bool runs_as_32_bit_windows(const std::string& program) {
   return runs_under_wine(program) && pe_machine(windows_exe(program)) == kMachineI386;
 }

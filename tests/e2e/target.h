@@ -30,6 +30,10 @@ bool runs_as_32_bit_windows(const std::string& program);
 // or nothing when it can.
 std::optional<std::string> why_the_program_cannot_run(const std::string& program);
 
+// Runs Wine's reg.exe with these arguments in the prefix the tests use (WINEPREFIX); true when
+// it succeeded.
+bool wine_reg(const std::vector<std::string>& args);
+
 // The command line and environment that start `program` with `args`.
 Launch launch_command(const std::string& program, const std::vector<std::string>& args);
 

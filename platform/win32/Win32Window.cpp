@@ -93,6 +93,13 @@ void SetCursor(WindowHandle, Cursor cursor) {
   ::SetCursor(state.cursor);
 }
 
+void SetTimer(WindowHandle window, unsigned ms) {
+  if (!::SetTimer(static_cast<HWND>(window), win32::MainTimerId, ms, nullptr))
+    throw win32::Error("Cannot start a timer");
+}
+
+void KillTimer(WindowHandle window) { ::KillTimer(static_cast<HWND>(window), win32::MainTimerId); }
+
 void RunMessageLoop() {
   MSG message;
   for (;;) {

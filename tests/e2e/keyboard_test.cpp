@@ -1,14 +1,17 @@
 // The board from the keyboard: the keys light the tile they reach, Enter says it, typed digits
-// say their number, and Alt+F4 still closes the window. The sound is what reaches the device,
-// taken from SDL's disk driver.
+// say their number, and Alt+F4 still closes the window. The sound is what reaches the device:
+// SDL's disk driver for the Linux program, an ALSA capture for the Windows one under Wine (which
+// keeps the order of the recordings, not their time).
 #include <gtest/gtest.h>
 
 #include <sstream>
 
+#include "alsa_capture.h"
 #include "audio.h"
 #include "board.h"
 #include "failure_image.h"
 #include "harness.h"
+#include "target.h"
 #include "tile_look.h"
 
 namespace {
@@ -27,9 +30,11 @@ const std::vector<Tile>& all_tiles() {
 class Keyboard : public testing::Test {
  protected:
   void SetUp() override {
-    app_ = std::make_unique<e2e::App>(server_, e2e::EnvChanges{{"SDL_AUDIODRIVER", "disk"},
-                                                               {"SDL_DISKAUDIOFILE", file_.string()},
-                                                               {"TZ", audio::tz_for_local_hour(9)}});
+    e2e::EnvChanges env =
+        wine_ ? capture_.env()
+              : e2e::EnvChanges{{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", file_.string()}};
+    env["TZ"] = audio::tz_for_local_hour(9);
+    app_ = std::make_unique<e2e::App>(server_, env);
     app_->wait_for_window();
     // The window manager gives the new window the focus; the keys go wherever it is.
     auto end = wait_for(audio::recording("GOOD_MORN").data, 0, 0.2);
@@ -39,10 +44,13 @@ class Keyboard : public testing::Test {
 
   void TearDown() override { e2e::save_image_if_failed(last_, "last client image"); }
 
+  // Waits until `data` shows up at or after `from`, with `tail` seconds after it where the
+  // stream keeps time; the offset just past it.
   std::optional<size_t> wait_for(const std::string& data, size_t from, double tail = 0.1) {
+    if (wine_) tail = 0;
     std::optional<size_t> end;
     audio::wait_for_stream(
-        file_,
+        sound_file(),
         [&](const audio::Stream& st) {
           auto at = st.find(data, from);
           if (at && st.size() >= *at + data.size() + audio::bytes_for(tail)) end = *at + data.size();
@@ -57,7 +65,7 @@ class Keyboard : public testing::Test {
     const audio::Wave w = audio::recording(recording);
     auto end = wait_for(w.data, pos_);
     ASSERT_TRUE(end) << "no " << recording << " at the device";
-    EXPECT_TRUE(audio::Stream::from_file(file_).silent(pos_, *end - w.data.size()))
+    EXPECT_TRUE(audio::Stream::from_file(sound_file()).silent(pos_, *end - w.data.size()))
         << "something else before " << recording;
     pos_ = *end;
   }
@@ -75,8 +83,12 @@ class Keyboard : public testing::Test {
     return out.str();
   }
 
+  const std::filesystem::path& sound_file() const { return wine_ ? capture_.file() : file_; }
+
+  const bool wine_ = e2e::under_wine();
   e2e::TempDir tmp_;
   const std::filesystem::path file_ = tmp_.path() / "device.raw";
+  audio::AlsaCapture capture_{tmp_.path()};
   e2e::XServer server_;
   std::unique_ptr<e2e::App> app_;
   size_t pos_ = 0;
@@ -108,6 +120,7 @@ TEST_F(Keyboard, TypedDigitsSayTheirNumber) {
   app_->key("6");
   expect_said("NUM_56");
   EXPECT_EQ(board_mismatches(56), "");
+  app_->key("Num_Lock");  // without it, Windows reads the keypad as the keys of its second labels
   app_->key("KP_1");
   app_->key("KP_0");  // 100, 1000 and 1000000 begin with 10: said after the pause
   expect_said("NUM_10");

@@ -17,6 +17,9 @@ TForm1::TForm1(TComponent* owner) : TForm(owner, u"TFORM1", PublishedMethodsOf(t
   Form1->SetWidth(405);
   // A frame thicker than the classic one would clip the board; grow the window instead.
   SetMinClientSize(BoardClientWidth, BoardClientHeight);
+  OnKeyDown = Method<&TForm1::FormKeyDown>(this);
+  OnKeyUp = Method<&TForm1::FormKeyUp>(this);
+  OnTimer = Method<&TForm1::FormTimer>(this);
 }
 
 void TForm1::FormShow(TObject*) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "board/TileTable.h"
+#include "board/TypedNumber.h"
 #include "vcl/Forms.h"
 
 using namespace vcl;
@@ -26,6 +27,35 @@ class TForm1 : public TForm {
   void TileMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void TileMouseLeave(TObject* Sender);
   void TileClick(TObject* Sender);
+
+  // What the keys do (board/TileEvents.cpp).
+  void FormKeyDown(TObject* Sender, TKey Key, TShiftState Shift, bool Repeat);
+  void FormKeyUp(TObject* Sender, TKey Key, TShiftState Shift, bool Repeat);
+  void FormTimer(TObject* Sender);
+
+  // The tile last moved to, by the mouse or the keys; -1 until one is.
+  int HotTile = -1;
+
+ private:
+  // The typed number's pause, timed by the window's timer.
+  class PauseTimer final : public TypedNumber::Timer {
+   public:
+    explicit PauseTimer(TForm& form) : form_(form) {}
+    void Start(unsigned ms) override { form_.SetTimer(ms); }
+    void Stop() override { form_.KillTimer(); }
+
+   private:
+    TForm& form_;
+  };
+
+  void LabelOnce();
+  // Gives the tile the hover look and makes it the hot one; the one hot before gets its leave look.
+  void LightTile(int index);
+  void SayTyped(int index);
+
+  PauseTimer pauseTimer_{*this};
+  TypedNumber typedNumber_{pauseTimer_};
+  int keyPressedTile_ = -1;  // Enter or Space went down on it and is not up yet
 };
 
 extern TForm1* Form1;

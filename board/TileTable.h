@@ -76,6 +76,14 @@ constexpr vcl::TColor PictureColorOf(int index) {
   return vcl::clNavy;
 }
 
+// The number a tile shows and says, or -1 for the ordinals and the home tile.
+constexpr long NumberOnTile(int index) {
+  if (index >= 0 && index <= 100) return index;
+  if (index == 101) return 1000;
+  if (index == 102) return 1000000;
+  return -1;
+}
+
 // The client area the board needs: the tiles and the same margin on the right and bottom.
 constexpr int BoardClientWidth = LeftMargin + TilePitch * BoardColumns - 1 + LeftMargin;
 constexpr int BoardClientHeight = TopMargin + TilePitch * BoardRows - 1 + TopMargin;

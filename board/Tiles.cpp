@@ -1,4 +1,6 @@
 // Creating, captioning and freeing the 113 tiles of the main window.
+#include <string>
+
 #include "app/Unit1.h"
 
 void TForm1::BuildTiles() {
@@ -40,10 +42,8 @@ void TForm1::LabelTiles() {
     tile->SetCaption(Format(u"%i", i));
     tile->SetColor(clNavy);
     tile->Font().SetColor(clWhite);
-    if (i == 101) {
-      tile->SetCaption(u"1000");
-    } else if (i == 102) {
-      tile->SetCaption(u"1000000");
+    if (i == 101 || i == 102) {
+      tile->SetCaption(Utf8ToString(std::to_string(NumberOnTile(i))));
     } else if (i >= 103 && i <= 111) {
       // The ordinals take their digit from the tile of that number: one to nine.
       tile->SetCaption(IntToStr(Tiles[i - 102]->Tag).substr(0, 1) + u"-\u0439");

@@ -40,6 +40,7 @@ add_library(tallyo_sdl OBJECT
   platform/sdl/SdlFrame.cpp
   platform/sdl/SdlButtons.cpp
   platform/sdl/SdlScreenDpi.cpp
+  platform/sdl/SdlKeys.cpp
   platform/sdl/SdlDisplayLoss.cpp
   platform/sdl/SdlIcon.cpp
   platform/sdl/SdlSound.cpp

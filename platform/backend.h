@@ -1,7 +1,7 @@
 // The whole contract between the form layer and an operating system: one window, a canvas to
-// paint it, raw mouse input, a cursor, an error box and the message loop. Each backend
-// (platform/sdl, platform/win32, platform/headless) implements these functions; CMake links
-// exactly one. The types here are plain ones of its own, so a backend never sees the form layer.
+// paint it, raw mouse and key input, a one-shot timer, a cursor, an error box and the message loop. Each
+// backend (platform/sdl, platform/win32, platform/headless) implements these functions; CMake links exactly
+// one. The types here are plain ones of its own, so a backend never sees the form layer.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +16,29 @@ using Rgb = std::uint32_t;    // 0x00BBGGRR, always a plain colour
 
 enum class MouseButton { Left, Right, Middle };
 enum class Cursor { Arrow, Hand };
+// The keys the program listens to; a backend reports no others.
+enum class Key {
+  Left,
+  Right,
+  Up,
+  Down,
+  Tab,
+  Home,
+  End,
+  Enter,
+  Space,
+  Digit0,
+  Digit1,
+  Digit2,
+  Digit3,
+  Digit4,
+  Digit5,
+  Digit6,
+  Digit7,
+  Digit8,
+  Digit9
+};
+enum KeyModifier : unsigned { ShiftHeld = 1, ControlHeld = 2, AltHeld = 4 };
 
 struct Font {
   Text name;
@@ -48,6 +71,10 @@ class WindowOwner {
   virtual void ButtonPressed(MouseButton button, int x, int y) = 0;
   virtual void ButtonReleased(MouseButton button, int x, int y) = 0;
   virtual void PointerLeft() = 0;
+  // modifiers: KeyModifier flags; repeat: sent again by the key held down.
+  virtual void KeyPressed(Key key, unsigned modifiers, bool repeat) = 0;
+  virtual void KeyReleased(Key key, unsigned modifiers) = 0;
+  virtual void TimerFired() = 0;
   virtual void CloseRequested() = 0;
   // The window now lies on a screen of this DPI; the backend has already resized it to fit.
   virtual void DpiChanged(int dpi) = 0;
@@ -88,6 +115,9 @@ void ShowWindow(WindowHandle window);
 void DestroyWindow(WindowHandle window);
 void Invalidate(WindowHandle window);
 void SetCursor(WindowHandle window, Cursor cursor);
+// One timer per window: TimerFired once, ms from now; setting it again starts it afresh.
+void SetTimer(WindowHandle window, unsigned ms);
+void KillTimer(WindowHandle window);
 // Delivers events to the window owners until QuitMessageLoop is called; sleeps while idle.
 void RunMessageLoop();
 void QuitMessageLoop();

@@ -19,9 +19,15 @@ std::vector<ShellCall>& ShellCalls() {
   return calls;
 }
 
+unsigned& TimerMs() {
+  static unsigned ms = 0;
+  return ms;
+}
+
 void ClearRecords() {
   SoundCalls().clear();
   ShellCalls().clear();
+  TimerMs() = 0;
 }
 
 int& ScreenDpi() {
@@ -45,6 +51,8 @@ void ShowWindow(WindowHandle) {}
 void DestroyWindow(WindowHandle) {}
 void Invalidate(WindowHandle) {}
 void SetCursor(WindowHandle, Cursor) {}
+void SetTimer(WindowHandle, unsigned ms) { headless::TimerMs() = ms; }
+void KillTimer(WindowHandle) { headless::TimerMs() = 0; }
 // No loop to run: tests call the form's input handlers themselves.
 void RunMessageLoop() {}
 void QuitMessageLoop() {}

@@ -23,6 +23,9 @@ struct ShellCall {
 
 std::vector<SoundCall>& SoundCalls();
 std::vector<ShellCall>& ShellCalls();
+// The window's timer as last set: its milliseconds, or 0 when killed or never set. Tests fire
+// it themselves, through the form's TimerFired.
+unsigned& TimerMs();
 void ClearRecords();
 // The DPI the backend reports for the screen: what forms made from now on scale to.
 int& ScreenDpi();

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "SdlDisplayLoss.h"
 #include "SdlFrame.h"
 #include "SdlIcon.h"
+#include "SdlKeys.h"
 #include "SdlSound.h"
 #include "SdlText.h"
 #include "backend.h"
@@ -35,6 +37,9 @@ struct SdlMainWindow {
 struct SdlBackendState {
   SdlMainWindow* main = nullptr;  // the program has one window
   Uint32 paintEvent = 0;
+  Uint32 timerEvent = 0;        // posted by the window's timer when it fires
+  SDL_TimerID timer = 0;        // the window's one timer, while it runs
+  std::intptr_t timerTurn = 0;  // which setting of the timer is current; an older one's event is stale
   bool quitRequested = false;
   SDL_Cursor* arrow = nullptr;
   SDL_Cursor* hand = nullptr;
@@ -105,6 +110,38 @@ void OnWindowEvent(SdlMainWindow& main, const SDL_WindowEvent& event) {
   }
 }
 
+void OnKey(SdlMainWindow& main, const SDL_KeyboardEvent& event) {
+  const std::optional<backend::Key> key = sdl::KeyOf(event.keysym.sym);
+  if (!key) return;
+  const unsigned modifiers = sdl::ModifiersOf(event.keysym.mod);
+  if (event.type == SDL_KEYDOWN) {
+    main.owner->KeyPressed(*key, modifiers, event.repeat != 0);
+  } else {
+    main.owner->KeyReleased(*key, modifiers);
+  }
+}
+
+// On SDL's timer thread: tells the event loop, once.
+Uint32 SDLCALL TimerCallback(Uint32, void* turn) {
+  SDL_Event event{};
+  event.type = state.timerEvent;
+  event.user.data1 = turn;
+  SDL_PushEvent(&event);
+  return 0;
+}
+
+void OnTimerEvent(SdlMainWindow& main, const SDL_UserEvent& event) {
+  if (reinterpret_cast<std::intptr_t>(event.data1) != state.timerTurn || !state.timer) return;
+  state.timer = 0;  // it has ended
+  main.owner->TimerFired();
+}
+
+void StopTimer() {
+  if (state.timer) SDL_RemoveTimer(state.timer);
+  state.timer = 0;
+  ++state.timerTurn;
+}
+
 void Dispatch(SdlMainWindow& main, const SDL_Event& event) {
   backend::MouseButton button;
   switch (event.type) {
@@ -119,10 +156,14 @@ void Dispatch(SdlMainWindow& main, const SDL_Event& event) {
       break;
     case SDL_SYSWMEVENT: main.xButtons.Translate(*event.syswm.msg, *main.owner); break;
     case SDL_WINDOWEVENT: OnWindowEvent(main, event.window); break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: OnKey(main, event.key); break;
     case SDL_QUIT: main.owner->CloseRequested(); break;  // e.g. the session or a signal ends us
     default:
       if (event.type == state.paintEvent) {
         Paint(main);
+      } else if (event.type == state.timerEvent) {
+        OnTimerEvent(main, event.user);
       } else {
         sdl::HandleSoundEvent(event);
       }
@@ -156,7 +197,7 @@ class EnvironmentWhile {
 // SDL opens an X input method, for which libX11 parses the locale's whole compose table
 // (thousands of lines, most of SDL_Init's time), and switches to the user's locale to do so,
 // which makes libX11 read its locale tables for that locale and then again for the program's.
-// The board takes no typing: SDL starts with an empty compose table, in the locale the program
+// The board takes keys but no text: SDL starts with an empty compose table, in the locale the program
 // runs in, and libX11 reads its tables once.
 int InitVideoWithoutInputMethodTables() {
   const EnvironmentWhile noComposeTable("XCOMPOSEFILE", "/dev/null");
@@ -191,9 +232,11 @@ void StartUp() {
   }
   if (TTF_Init() != 0) throw Error("Cannot start the font renderer");
   state.paintEvent = SDL_RegisterEvents(1);
+  state.timerEvent = SDL_RegisterEvents(1);
 }
 
 void ShutDown() {
+  StopTimer();
   if (state.arrow) SDL_FreeCursor(state.arrow);
   if (state.hand) SDL_FreeCursor(state.hand);
   state = SdlBackendState{};
@@ -231,6 +274,7 @@ void ShowWindow(WindowHandle window) {
 void DestroyWindow(WindowHandle window) {
   auto* main = static_cast<SdlMainWindow*>(window);
   if (state.main == main) state.main = nullptr;
+  StopTimer();
   sdl::EndQuietlyWhenTheWindowIsDestroyed(nullptr);  // its errors from here are of our own closing
   SDL_DestroyWindow(main->window);
   delete main;
@@ -253,6 +297,14 @@ void SetCursor(WindowHandle, Cursor cursor) {
   if (!wanted) wanted = SDL_CreateSystemCursor(hand ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW);
   if (wanted && SDL_GetCursor() != wanted) SDL_SetCursor(wanted);
 }
+
+void SetTimer(WindowHandle, unsigned ms) {
+  StopTimer();
+  state.timer = SDL_AddTimer(ms, TimerCallback, reinterpret_cast<void*>(state.timerTurn));
+  if (!state.timer) throw Error("Cannot start a timer");
+}
+
+void KillTimer(WindowHandle) { StopTimer(); }
 
 void RunMessageLoop() {
   state.quitRequested = false;

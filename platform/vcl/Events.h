@@ -20,6 +20,29 @@ enum TShiftStateFlag : unsigned {
 };
 using TShiftState = unsigned;
 
+// The keys a form hears.
+enum class TKey {
+  vkLeft,
+  vkRight,
+  vkUp,
+  vkDown,
+  vkTab,
+  vkHome,
+  vkEnd,
+  vkReturn,
+  vkSpace,
+  vk0,
+  vk1,
+  vk2,
+  vk3,
+  vk4,
+  vk5,
+  vk6,
+  vk7,
+  vk8,
+  vk9
+};
+
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 
 template <typename... Args>
@@ -42,6 +65,8 @@ class TMethod {
 using TNotifyEvent = TMethod<TObject*>;
 using TMouseMoveEvent = TMethod<TObject*, TShiftState, int, int>;
 using TMouseEvent = TMethod<TObject*, TMouseButton, TShiftState, int, int>;
+// The last argument: the press is a repeat of a key held down (always false on release).
+using TKeyEvent = TMethod<TObject*, TKey, TShiftState, bool>;
 using TCloseEvent = TMethod<TObject*, TCloseAction&>;
 
 namespace detail {

@@ -1,5 +1,5 @@
 // Forms: applying the definition, opening and closing the window, painting, and routing the
-// window's raw mouse input to the controls on it.
+// window's raw mouse input to the controls on it and its keys to the form itself.
 #include "Forms.h"
 
 #include "StoredForm.h"
@@ -209,6 +209,39 @@ void TForm::ButtonPressed(backend::MouseButton button, int x, int y) {
 }
 void TForm::ButtonReleased(backend::MouseButton button, int x, int y) {
   ButtonReleased(FromBackend(button), x, y);
+}
+
+void TForm::KeyPressed(TKey key, TShiftState shift, bool repeat) {
+  OnKeyDown(this, key, shift | Shift(), repeat);
+}
+
+void TForm::KeyReleased(TKey key, TShiftState shift) { OnKeyUp(this, key, shift | Shift(), false); }
+
+// The two lists of keys are in the same order.
+static_assert(static_cast<int>(backend::Key::Digit9) == static_cast<int>(TKey::vk9));
+static TKey FromBackend(backend::Key key) { return static_cast<TKey>(static_cast<int>(key)); }
+
+static TShiftState FromBackend(unsigned modifiers) {
+  TShiftState shift = 0;
+  if (modifiers & backend::ShiftHeld) shift |= ssShift;
+  if (modifiers & backend::ControlHeld) shift |= ssCtrl;
+  if (modifiers & backend::AltHeld) shift |= ssAlt;
+  return shift;
+}
+
+void TForm::KeyPressed(backend::Key key, unsigned modifiers, bool repeat) {
+  KeyPressed(FromBackend(key), FromBackend(modifiers), repeat);
+}
+void TForm::KeyReleased(backend::Key key, unsigned modifiers) {
+  KeyReleased(FromBackend(key), FromBackend(modifiers));
+}
+
+void TForm::SetTimer(unsigned ms) {
+  if (handle_) backend::SetTimer(handle_, ms);
+}
+
+void TForm::KillTimer() {
+  if (handle_) backend::KillTimer(handle_);
 }
 
 void TForm::ControlRemoved(TControl* control) {

@@ -46,6 +46,13 @@ class TForm : public TWinControl, private backend::WindowOwner {
 
   TNotifyEvent OnShow;
   TCloseEvent OnClose;
+  TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUp;
+  TNotifyEvent OnTimer;
+
+  // The form's one-shot timer: OnTimer once, ms from now; setting it again starts it afresh.
+  void SetTimer(unsigned ms);
+  void KillTimer();
 
   void Paint(backend::Canvas& canvas) const override;
 
@@ -59,12 +66,17 @@ class TForm : public TWinControl, private backend::WindowOwner {
   void ButtonPressed(TMouseButton button, int x, int y);
   void ButtonReleased(TMouseButton button, int x, int y);
   void PointerLeft() override;
+  void KeyPressed(TKey key, TShiftState shift, bool repeat);
+  void KeyReleased(TKey key, TShiftState shift);
+  void TimerFired() override { OnTimer(this); }
   void CloseRequested() override { Close(); }
   void DpiChanged(int dpi) override;
 
  private:
   void ButtonPressed(backend::MouseButton button, int x, int y) override;
   void ButtonReleased(backend::MouseButton button, int x, int y) override;
+  void KeyPressed(backend::Key key, unsigned modifiers, bool repeat) override;
+  void KeyReleased(backend::Key key, unsigned modifiers) override;
   void ControlRemoved(TControl* control) override;
   void Hover(TControl* control);
   // The control a button event goes to: the held one, else the one under the pointer.

@@ -29,6 +29,9 @@ struct Win32BackendState {
 
 extern Win32BackendState state;
 
+// The id of the main window's one timer.
+constexpr UINT_PTR MainTimerId = 1;
+
 inline const wchar_t* Wide(const backend::Text& text) {
   return reinterpret_cast<const wchar_t*>(text.c_str());
 }

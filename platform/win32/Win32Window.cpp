@@ -1,5 +1,5 @@
 // The Win32 backend's window: its class, creating it to the form's look, repaint requests, the
-// cursor and the message loop. What the messages mean is in Win32WindowProc.cpp.
+// cursor, the one-shot timer and the message loop. What the messages mean is in Win32WindowProc.cpp.
 #include <windows.h>
 
 #include <memory>
@@ -107,6 +107,13 @@ void SetCursor(WindowHandle, Cursor cursor) {
   state.cursor = cursor == Cursor::Hand ? state.hand : state.arrow;
   ::SetCursor(state.cursor);
 }
+
+void SetTimer(WindowHandle window, unsigned ms) {
+  if (!::SetTimer(static_cast<HWND>(window), win32::MainTimerId, ms, nullptr))
+    throw win32::Error("Cannot start a timer");
+}
+
+void KillTimer(WindowHandle window) { ::KillTimer(static_cast<HWND>(window), win32::MainTimerId); }
 
 void RunMessageLoop() {
   MSG message;

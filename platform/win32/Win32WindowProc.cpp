@@ -70,6 +70,54 @@ void OnDpiChanged(Win32MainWindow& main, WPARAM wParam, LPARAM lParam) {
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+bool KeyOf(WPARAM virtualKey, backend::Key& key) {
+  using backend::Key;
+  if (virtualKey >= '0' && virtualKey <= '9') {
+    key = static_cast<Key>(static_cast<int>(Key::Digit0) + static_cast<int>(virtualKey - '0'));
+    return true;
+  }
+  if (virtualKey >= VK_NUMPAD0 && virtualKey <= VK_NUMPAD9) {
+    key = static_cast<Key>(static_cast<int>(Key::Digit0) + static_cast<int>(virtualKey - VK_NUMPAD0));
+    return true;
+  }
+  switch (virtualKey) {
+    case VK_LEFT: key = Key::Left; return true;
+    case VK_RIGHT: key = Key::Right; return true;
+    case VK_UP: key = Key::Up; return true;
+    case VK_DOWN: key = Key::Down; return true;
+    case VK_TAB: key = Key::Tab; return true;
+    case VK_HOME: key = Key::Home; return true;
+    case VK_END: key = Key::End; return true;
+    case VK_RETURN: key = Key::Enter; return true;
+    case VK_SPACE: key = Key::Space; return true;
+    default: return false;
+  }
+}
+
+unsigned HeldModifiers() {
+  return (GetKeyState(VK_SHIFT) < 0 ? backend::ShiftHeld : 0u) |
+         (GetKeyState(VK_CONTROL) < 0 ? backend::ControlHeld : 0u) |
+         (GetKeyState(VK_MENU) < 0 ? backend::AltHeld : 0u);
+}
+
+// Only plain key messages: WM_SYSKEYDOWN (Alt+F4 among them) is left to DefWindowProc.
+bool OnKey(Win32MainWindow& main, bool down, WPARAM wParam, LPARAM lParam) {
+  backend::Key key;
+  if (!KeyOf(wParam, key)) return false;
+  if (down) {
+    main.owner->KeyPressed(key, HeldModifiers(), (lParam & (1 << 30)) != 0);  // bit 30: already down
+  } else {
+    main.owner->KeyReleased(key, HeldModifiers());
+  }
+  return true;
+}
+
+void OnTimer(Win32MainWindow& main, WPARAM wParam) {
+  if (wParam != MainTimerId) return;
+  KillTimer(main.hwnd, MainTimerId);  // the owner's timer fires once
+  main.owner->TimerFired();
+}
+
 bool OnSetCursor(LPARAM lParam) {
   if (LOWORD(lParam) != HTCLIENT) return false;  // the frame shows its own cursors
   ::SetCursor(state.cursor);
@@ -89,6 +137,13 @@ LRESULT Dispatch(Win32MainWindow& main, UINT message, WPARAM wParam, LPARAM lPar
     case WM_RBUTTONUP: OnButton(main, MouseButton::Right, false, wParam, lParam); return 0;
     case WM_MBUTTONDOWN: OnButton(main, MouseButton::Middle, true, wParam, lParam); return 0;
     case WM_MBUTTONUP: OnButton(main, MouseButton::Middle, false, wParam, lParam); return 0;
+    case WM_KEYDOWN:
+      if (OnKey(main, true, wParam, lParam)) return 0;
+      break;
+    case WM_KEYUP:
+      if (OnKey(main, false, wParam, lParam)) return 0;
+      break;
+    case WM_TIMER: OnTimer(main, wParam); return 0;
     case WM_SETCURSOR:
       if (OnSetCursor(lParam)) return TRUE;
       break;

@@ -749,6 +749,30 @@ void App::click(int x, int y, int button) {
   XSync(dpy(), False);
 }
 
+static unsigned keycode_of(Display* d, const std::string& keysym_name) {
+  const KeySym sym = XStringToKeysym(keysym_name.c_str());
+  const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
+  if (code == 0) throw std::runtime_error("no key " + keysym_name + " on the X server's keyboard");
+  return code;
+}
+
+void App::press_key(const std::string& keysym_name) {
+  XTestFakeKeyEvent(dpy(), keycode_of(dpy(), keysym_name), True, CurrentTime);
+  XFlush(dpy());
+}
+
+void App::release_key(const std::string& keysym_name) {
+  XTestFakeKeyEvent(dpy(), keycode_of(dpy(), keysym_name), False, CurrentTime);
+  XFlush(dpy());
+}
+
+void App::key(const std::string& keysym_name) {
+  press_key(keysym_name);
+  XSync(dpy(), False);
+  release_key(keysym_name);
+  XSync(dpy(), False);
+}
+
 bool App::ping(Ms timeout) {
   Display* d = dpy();
   const Window root = DefaultRootWindow(d);

@@ -204,6 +204,11 @@ class App {
   void press(int button);
   void release(int button);
   void click(int x, int y, int button = 1);
+  // Keys by their X keysym names ("Left", "Return", "Tab", "5", "Shift_L"...), to whichever
+  // window has the keyboard focus. Throws if the server's keyboard has no such key.
+  void press_key(const std::string& keysym_name);
+  void release_key(const std::string& keysym_name);
+  void key(const std::string& keysym_name);  // pressed and released
   // Flushes our requests, waits until the program has read them (it answers a ping), then
   // until the client area has stopped changing (bounded); returns false if it was still
   // changing when time ran out.

@@ -264,6 +264,44 @@ TEST_F(RoutingTest, HiddenControlsTakeNoInput) {
   EXPECT_TRUE(log.empty());
 }
 
+// Keys go to the form itself, with the buttons held among the shift state; releases never repeat.
+class KeyRoutingTest : public ::testing::Test, public TObject {
+ protected:
+  void SetUp() override {
+    form.OnKeyDown = Method<&KeyRoutingTest::Down>(this);
+    form.OnKeyUp = Method<&KeyRoutingTest::Up>(this);
+  }
+  void Down(TObject* sender, TKey key, TShiftState shift, bool repeat) {
+    heard.push_back({sender, key, shift, repeat, true});
+  }
+  void Up(TObject* sender, TKey key, TShiftState shift, bool repeat) {
+    heard.push_back({sender, key, shift, repeat, false});
+  }
+
+  struct Heard {
+    TObject* sender;
+    TKey key;
+    TShiftState shift;
+    bool repeat, down;
+    bool operator==(const Heard&) const = default;
+  };
+  TForm form{nullptr, TFormDefinition{}};
+  std::vector<Heard> heard;
+};
+
+TEST_F(KeyRoutingTest, KeysReachTheFormWithTheirShiftStateAndRepeats) {
+  form.KeyPressed(TKey::vkTab, ssShift, false);
+  form.KeyPressed(TKey::vkTab, ssShift, true);
+  form.KeyReleased(TKey::vkTab, 0);
+  form.ButtonPressed(TMouseButton::mbRight, 5, 5);
+  form.KeyPressed(TKey::vk7, ssCtrl, false);
+  const std::vector<Heard> expected = {{&form, TKey::vkTab, ssShift, false, true},
+                                       {&form, TKey::vkTab, ssShift, true, true},
+                                       {&form, TKey::vkTab, 0, false, false},
+                                       {&form, TKey::vk7, ssCtrl | ssRight, false, true}};
+  EXPECT_EQ(heard, expected);
+}
+
 // Three panels in a row that keep a look as the board's tiles do: movement lights one, a press
 // reddens its text, a leave puts it back. Each look is one letter: N plain, H lit, R lit with
 // red text, r plain with red text (a panel left red).

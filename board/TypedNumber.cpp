@@ -15,13 +15,6 @@ std::optional<int> TileShowing(const std::string& digits) {
   return std::nullopt;
 }
 
-bool BeginsSomeNumber(const std::string& digits) {
-  for (int i = 0; i < TileCount; ++i) {
-    if (NumberOnTile(i) >= 0 && std::to_string(NumberOnTile(i)).starts_with(digits)) return true;
-  }
-  return false;
-}
-
 bool BeginsLongerNumber(const std::string& digits) {
   for (int i = 0; i < TileCount; ++i) {
     if (NumberOnTile(i) < 0) continue;
@@ -29,6 +22,10 @@ bool BeginsLongerNumber(const std::string& digits) {
     if (number.size() > digits.size() && number.starts_with(digits)) return true;
   }
   return false;
+}
+
+bool BeginsSomeNumber(const std::string& digits) {
+  return TileShowing(digits).has_value() || BeginsLongerNumber(digits);
 }
 
 }  // namespace

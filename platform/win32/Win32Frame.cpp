@@ -39,11 +39,4 @@ void PlaceWindow(HWND hwnd, const backend::WindowLook& look) {
   SetWindowPos(hwnd, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void ScaleLook(backend::WindowLook& look, int toDpi, int fromDpi) {
-  look.outerWidth = MulDiv(look.outerWidth, toDpi, fromDpi);
-  look.outerHeight = MulDiv(look.outerHeight, toDpi, fromDpi);
-  look.minClientWidth = MulDiv(look.minClientWidth, toDpi, fromDpi);
-  look.minClientHeight = MulDiv(look.minClientHeight, toDpi, fromDpi);
-}
-
 }  // namespace win32

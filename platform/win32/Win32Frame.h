@@ -16,7 +16,4 @@ DWORD ExStyleOf(const backend::WindowLook& look);
 // stays inside the work area however small the screen.
 void PlaceWindow(HWND hwnd, const backend::WindowLook& look);
 
-// The look's sizes taken from one DPI to another, as the form scales its own.
-void ScaleLook(backend::WindowLook& look, int toDpi, int fromDpi);
-
 }  // namespace win32

@@ -56,10 +56,6 @@ class TForm : public TWinControl, private backend::WindowOwner {
 
   void Paint(backend::Canvas& canvas) const override;
 
-  // The screen's DPI over the designed one: bounds and font heights are the designed ones, the
-  // window and its pixels the scaled ones.
-  const TScale& Scale() const { return scale_; }
-
   // Raw window input in screen pixels, as a backend reports it; public so tests can drive a
   // form without one.
   void PointerMoved(int x, int y) override;
@@ -92,7 +88,7 @@ class TForm : public TWinControl, private backend::WindowOwner {
   static TShiftState ButtonFlag(TMouseButton button);
 
   TFormDefinition definition_;
-  TScale scale_;
+  TScale scale_;  // bounds and font heights are the designed ones; the window and its pixels scaled
   int minClientWidth_ = 0, minClientHeight_ = 0;
   backend::WindowHandle handle_ = nullptr;
   TControl* hovered_ = nullptr;    // the control the pointer is over

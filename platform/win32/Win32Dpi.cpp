@@ -39,4 +39,15 @@ int WindowDpi(HWND hwnd) {
   return SystemDpi();
 }
 
+void FollowDpi(Win32MainWindow& main, int dpi) {
+  if (dpi == state.dpi) return;
+  backend::WindowLook& look = main.look;
+  look.outerWidth = MulDiv(look.outerWidth, dpi, state.dpi);
+  look.outerHeight = MulDiv(look.outerHeight, dpi, state.dpi);
+  look.minClientWidth = MulDiv(look.minClientWidth, dpi, state.dpi);
+  look.minClientHeight = MulDiv(look.minClientHeight, dpi, state.dpi);
+  state.dpi = dpi;
+  main.owner->DpiChanged(dpi);
+}
+
 }  // namespace win32

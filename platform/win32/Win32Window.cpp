@@ -27,15 +27,6 @@ Win32MainWindow& MainOf(backend::WindowHandle window) {
   return *reinterpret_cast<Win32MainWindow*>(GetWindowLongPtrW(static_cast<HWND>(window), GWLP_USERDATA));
 }
 
-// A window that opens on a screen of another DPI than the system's takes that screen's scale.
-void FollowWindowDpi(win32::Win32MainWindow& main) {
-  const int dpi = WindowDpi(main.hwnd);
-  if (dpi == state.dpi) return;
-  ScaleLook(main.look, dpi, state.dpi);
-  state.dpi = dpi;
-  main.owner->DpiChanged(dpi);
-}
-
 HICON ProgramIcon(int size) {
   return static_cast<HICON>(LoadImageW(state.instance, L"MAINICON", IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
 }
@@ -84,7 +75,9 @@ WindowHandle CreateMainWindow(const WindowLook& look, WindowOwner& owner) {
                                     win32::StyleOf(look), CW_USEDEFAULT, CW_USEDEFAULT, look.outerWidth,
                                     look.outerHeight, nullptr, nullptr, state.instance, main.get());
   if (!hwnd) throw win32::Error("Cannot create the window");
-  win32::FollowWindowDpi(*main.release());
+  // A window that opens on a screen of another DPI than the system's takes that screen's scale.
+  win32::FollowDpi(*main, win32::WindowDpi(hwnd));
+  main.release();
   return hwnd;
 }
 

@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <windowsx.h>
 
-#include "Win32Frame.h"
+#include "Win32Dpi.h"
 #include "Win32State.h"
 
 namespace win32 {
@@ -61,11 +61,8 @@ void OnButton(Win32MainWindow& main, backend::MouseButton button, bool down, WPA
 // Moved to a monitor of another DPI: the board is drawn at the new scale, in the rectangle
 // Windows suggests for it.
 void OnDpiChanged(Win32MainWindow& main, WPARAM wParam, LPARAM lParam) {
-  const int dpi = LOWORD(wParam);
   const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
-  ScaleLook(main.look, dpi, state.dpi);
-  state.dpi = dpi;
-  main.owner->DpiChanged(dpi);
+  FollowDpi(main, LOWORD(wParam));
   SetWindowPos(main.hwnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }

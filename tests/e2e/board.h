@@ -60,6 +60,12 @@ inline std::vector<Tile> tiles() {
   return out;
 }
 
+// The same, made once for the whole test binary.
+inline const std::vector<Tile>& all_tiles() {
+  static const std::vector<Tile> t = tiles();
+  return t;
+}
+
 inline e2e::Rgb start_colour(const Tile& t) { return kStartPicture[t.row][t.column] == '#' ? kWhite : kNavy; }
 
 }  // namespace board

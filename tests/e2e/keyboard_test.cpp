@@ -16,16 +16,12 @@
 
 namespace {
 
+using board::all_tiles;
 using board::kNavy;
 using board::kWhite;
 using board::Tile;
 using e2e::Ms;
 using e2e::Rgb;
-
-const std::vector<Tile>& all_tiles() {
-  static const std::vector<Tile> t = board::tiles();
-  return t;
-}
 
 class Keyboard : public testing::Test {
  protected:

@@ -36,44 +36,37 @@ int own_lines(const std::string& text) {
   return count;
 }
 
-// Clicks a tile and waits until its recording is heard on the disk driver's file.
-void StartASound(e2e::App& app, const std::filesystem::path& file) {
-  const board::Tile tile = board::tiles()[56];
-  app.click(tile.centre_x(), tile.centre_y());
-  const std::string opening = audio::recording("NUM_56").data.substr(0, 2048);
-  ASSERT_TRUE(audio::wait_for_stream(
-      file, [&](const audio::Stream& s) { return s.find(opening).has_value(); }, Ms(10000)))
-      << "NUM_56 never started playing";
-}
+// The program on its own X server with a sound playing, heard on the disk driver's file.
+class LostDisplay : public testing::Test {
+ protected:
+  void SetUp() override {
+    app_.wait_for_window();
+    const board::Tile tile = board::tiles()[56];
+    app_.click(tile.centre_x(), tile.centre_y());
+    const std::string opening = audio::recording("NUM_56").data.substr(0, 2048);
+    ASSERT_TRUE(audio::wait_for_stream(
+        file_, [&](const audio::Stream& s) { return s.find(opening).has_value(); }, Ms(10000)))
+        << "NUM_56 never started playing";
+  }
 
-TEST(LostDisplay, SaysSoOnceAndExitsWithOneWithinASecond) {
-  e2e::XServer server;
-  e2e::TempDir tmp;
-  const auto file = tmp.path() / "device.raw";
-  e2e::App app(server, {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", file.string()}});
-  app.wait_for_window();
-  StartASound(app, file);
-  if (HasFatalFailure()) return;
+  e2e::XServer server_;
+  e2e::TempDir tmp_;
+  const std::filesystem::path file_ = tmp_.path() / "device.raw";
+  e2e::App app_{server_, {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", file_.string()}}};
+};
 
-  server.kill_server();
-  const e2e::ExitStatus status = app.wait_exit(Ms(1000));
-  EXPECT_TRUE(status.exited_with(1)) << status.describe() << "\nstderr:\n" << app.stderr_text();
-  EXPECT_EQ(lines_mentioning(app.stderr_text(), "display"), 1) << "stderr:\n" << app.stderr_text();
+TEST_F(LostDisplay, SaysSoOnceAndExitsWithOneWithinASecond) {
+  server_.kill_server();
+  const e2e::ExitStatus status = app_.wait_exit(Ms(1000));
+  EXPECT_TRUE(status.exited_with(1)) << status.describe() << "\nstderr:\n" << app_.stderr_text();
+  EXPECT_EQ(lines_mentioning(app_.stderr_text(), "display"), 1) << "stderr:\n" << app_.stderr_text();
 }
 
 // As xdotool windowclose does: the window is destroyed under the program, whose display stays.
-TEST(LostDisplay, AWindowDestroyedByAnotherProgramIsSaidOnceAndExitsWithOne) {
-  e2e::XServer server;
-  e2e::TempDir tmp;
-  const auto file = tmp.path() / "device.raw";
-  e2e::App app(server, {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", file.string()}});
-  app.wait_for_window();
-  StartASound(app, file);
-  if (HasFatalFailure()) return;
-
-  app.destroy_window_as_another_client();
-  const e2e::ExitStatus status = app.wait_exit(Ms(3000));
-  const std::string err = app.stderr_text();
+TEST_F(LostDisplay, AWindowDestroyedByAnotherProgramIsSaidOnceAndExitsWithOne) {
+  app_.destroy_window_as_another_client();
+  const e2e::ExitStatus status = app_.wait_exit(Ms(3000));
+  const std::string err = app_.stderr_text();
   EXPECT_TRUE(status.exited_with(1)) << status.describe() << "\nstderr:\n" << err;
   EXPECT_EQ(own_lines(err), 1) << "stderr:\n" << err;
   EXPECT_EQ(lines_mentioning(err, "window"), 1) << "stderr:\n" << err;

@@ -17,6 +17,7 @@ namespace {
 
 using audio::Stream;
 using audio::Wave;
+using board::all_tiles;
 using board::Tile;
 using e2e::Ms;
 
@@ -24,11 +25,6 @@ using e2e::Ms;
 #error "TALLYO_HOME_HOST must name the home page's host"
 #endif
 const std::string kHomePage = std::string("http://") + TALLYO_HOME_HOST + "/Morvik.html";
-
-const std::vector<Tile>& all_tiles() {
-  static const std::vector<Tile> t = board::tiles();
-  return t;
-}
 
 // Names the device-rate recordings found in the stream from `from` on, for failure messages.
 std::string heard(const Stream& s, size_t from) {

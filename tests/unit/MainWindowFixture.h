@@ -24,3 +24,16 @@ class MainWindowTest : public ::testing::Test {
   static int CentreX(const TPanel* tile) { return tile->Left() + tile->Width() / 2; }
   static int CentreY(const TPanel* tile) { return tile->Top() + tile->Height() / 2; }
 };
+
+// The main window shown, as the program opens it, with its greeting forgotten.
+class ShownMainWindowTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    Form1->Show();
+    headless::ClearRecords();  // forget the greeting
+  }
+
+  static TPanel* Tile(int index) { return Form1->Tiles[index]; }
+  static void MoveOver(int index) { Form1->PointerMoved(CentreX(Tile(index)), CentreY(Tile(index))); }
+};

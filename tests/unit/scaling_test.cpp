@@ -55,16 +55,14 @@ struct Recorded : backend::Canvas {
   }
 };
 
-class ScaledBoardTest : public MainWindowTest {
+class ScaledBoardTest : public ShownMainWindowTest {
  protected:
   void SetUp() override {
     headless::ScreenDpi() = 192;
-    MainWindowTest::SetUp();
-    Form1->Show();
-    headless::ClearRecords();
+    ShownMainWindowTest::SetUp();
   }
   void TearDown() override {
-    MainWindowTest::TearDown();
+    ShownMainWindowTest::TearDown();
     headless::ScreenDpi() = 96;
   }
   // The tile's background as painted: its first rectangle of the tile's size or larger.

@@ -8,16 +8,8 @@
 
 namespace {
 
-class TileEventsTest : public MainWindowTest {
+class TileEventsTest : public ShownMainWindowTest {
  protected:
-  void SetUp() override {
-    MainWindowTest::SetUp();
-    Form1->Show();
-    headless::ClearRecords();  // forget the greeting
-  }
-
-  TPanel* Tile(int index) { return Form1->Tiles[index]; }
-  void MoveOver(int index) { Form1->PointerMoved(CentreX(Tile(index)), CentreY(Tile(index))); }
   void Press(int index, TMouseButton button) {
     Form1->ButtonPressed(button, CentreX(Tile(index)), CentreY(Tile(index)));
   }

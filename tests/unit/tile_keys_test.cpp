@@ -7,16 +7,8 @@
 
 namespace {
 
-class TileKeysTest : public MainWindowTest {
+class TileKeysTest : public ShownMainWindowTest {
  protected:
-  void SetUp() override {
-    MainWindowTest::SetUp();
-    Form1->Show();
-    headless::ClearRecords();  // forget the greeting
-  }
-
-  TPanel* Tile(int index) { return Form1->Tiles[index]; }
-  void MoveOver(int index) { Form1->PointerMoved(CentreX(Tile(index)), CentreY(Tile(index))); }
   void Down(TKey key, TShiftState shift = 0, bool repeat = false) { Form1->KeyPressed(key, shift, repeat); }
   void Up(TKey key) { Form1->KeyReleased(key, 0); }
   void Stroke(TKey key, TShiftState shift = 0) {

@@ -4,6 +4,7 @@
 // floor: pulse_floor.c, a minimal client of the same server that writes the same recording on
 // the same release with the lowest latency the server grants. Each clip is also checked for a
 // gap: silence the sink inserted because the client did not keep up.
+// Last, up to 24 clicks on the program alone, once the floor has gone.
 //   sound_server_bench PATH/TO/tallyo47 [CLICKS=24] [pulseaudio|pipewire]
 #include <X11/Xlib.h>
 
@@ -64,6 +65,10 @@ struct Series {
   double gap_ms = 0;
 };
 
+// Less than this is the correlation's own wobble of a sample or two, not an underrun, which
+// inserts at least one pass of the server's mixer.
+constexpr double kGapMs = 0.5;
+
 Series analyse(const MonitorCapture& capture, const bench::ClipFinder& finder, const std::vector<Click>& clicks) {
   Series out;
   for (const Click& c : clicks) {
@@ -75,9 +80,10 @@ Series analyse(const MonitorCapture& capture, const bench::ClipFinder& finder, c
     }
     const auto first = capture.time_of(static_cast<double>(c.from) + found->start);
     out.latency_ms.push_back(bench::ms_between(c.released, first));
-    if (found->gap > 0) {
+    const double gap_ms = found->gap * 1000.0 / MonitorCapture::kRate;
+    if (gap_ms >= kGapMs) {
       ++out.gaps;
-      out.gap_ms += found->gap * 1000.0 / MonitorCapture::kRate;
+      out.gap_ms += gap_ms;
     }
   }
   return out;
@@ -127,21 +133,28 @@ void run(bench::SoundServer::Kind kind, const std::string& prog, int clicks) {
        },
        {}},
   };
+  // Button 1 over the subject, timed from its release; returns once the recording has played.
+  auto click = [&](Subject& s) {
+    s.point();
+    app.press(1);
+    XSync(d, False);
+    app.release(1);
+    XSync(d, False);
+    const auto released = Clock::now();
+    s.clicks.push_back({released, capture.index_at(released - std::chrono::milliseconds(5))});
+    if (!wait_until_played(capture, s.clicks.back()))
+      throw std::runtime_error(s.name + ": click " + std::to_string(s.clicks.size()) + " was never heard");
+  };
   for (int i = 0; i < clicks; ++i)
-    for (Subject& s : subjects) {
-      s.point();
-      app.press(1);
-      XSync(d, False);
-      app.release(1);
-      XSync(d, False);
-      const auto released = Clock::now();
-      s.clicks.push_back({released, capture.index_at(released - std::chrono::milliseconds(5))});
-      if (!wait_until_played(capture, s.clicks.back()))
-        throw std::runtime_error(s.name + ": click " + std::to_string(i) + " was never heard");
-    }
+    for (Subject& s : subjects) click(s);
+
+  // Then the program alone: the floor's stream no longer sets how far ahead the server mixes.
+  floor.kill_group();
+  subjects.push_back({"tallyo47 alone, after the floor has gone", subjects[0].point, {}});
+  for (int i = 0; i < std::min(clicks, 24); ++i) click(subjects.back());
 
   const bench::ClipFinder finder(recording_samples());
-  std::printf("%s, %d clicks each, alternating\n", desktop.sound().name(), clicks);
+  std::printf("%s, %d clicks each, alternating, then the program alone\n", desktop.sound().name(), clicks);
   std::vector<Series> series;
   for (const Subject& s : subjects) {
     series.push_back(analyse(capture, finder, s.clicks));

@@ -8,6 +8,7 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SDL2_ttf REQUIRED IMPORTED_TARGET SDL2_ttf)
 pkg_check_modules(Fontconfig REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+pkg_check_modules(LibPulse REQUIRED IMPORTED_TARGET libpulse)
 
 # POSIX stand-ins for the Windows resource calls, over the resources built in, the reader of the
 # recordings they hold, and the stored forms found through them.
@@ -44,10 +45,11 @@ add_library(tallyo_sdl OBJECT
   platform/sdl/SdlDisplayLoss.cpp
   platform/sdl/SdlIcon.cpp
   platform/sdl/SdlSound.cpp
-  platform/sdl/SdlErrorBox.cpp)
-target_include_directories(tallyo_sdl PUBLIC platform platform/posix)
+  platform/sdl/SdlErrorBox.cpp
+  platform/pulse/PulseOutput.cpp)
+target_include_directories(tallyo_sdl PUBLIC platform platform/posix platform/pulse)
 target_link_libraries(tallyo_sdl PUBLIC tallyo_warnings
-  PkgConfig::SDL2 PkgConfig::SDL2_ttf PkgConfig::Fontconfig PkgConfig::X11)
+  PkgConfig::SDL2 PkgConfig::SDL2_ttf PkgConfig::Fontconfig PkgConfig::X11 PkgConfig::LibPulse)
 
 add_executable(tallyo47 app/Tallyo47.cpp platform/posix/Main.cpp)
 target_link_libraries(tallyo47 PRIVATE tallyo_program tallyo_vcl tallyo_resources tallyo_shell tallyo_sdl)

@@ -1,8 +1,10 @@
-// The sound service over SDL audio: one device opened on first use with a small buffer; one
-// recording at a time, the newest stopping the one in progress. Samples are read in place from
-// the recording's bytes and converted by SDL to the device's rate and format as they play.
-// An open device keeps a thread of SDL's awake even in silence, so after a long quiet spell
-// the device and SDL's audio subsystem are closed, and opened again by the next sound.
+// The sound service: one recording at a time, the newest stopping the one in progress, through
+// the desktop's sound server when there is one (PulseOutput.h), else through SDL audio: one
+// device opened on first use with a small buffer, the samples read in place from the
+// recording's bytes and converted by SDL to the device's rate and format as they play.
+// An open device keeps a thread awake even in silence, so after a long quiet spell the device
+// (the server's connection, or SDL's device and audio subsystem) is closed, and opened again by
+// the next sound.
 #include "SdlSound.h"
 
 #include <SDL.h>
@@ -13,11 +15,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "EmbeddedResources.h"
 #include "LittleEndian.h"
+#include "PulseOutput.h"
 #include "RiffWave.h"
 #include "winapi.h"
 
@@ -33,6 +37,8 @@ struct SdlClip {
 };
 
 struct SdlSoundState {
+  std::unique_ptr<pulse::Output> server;  // the sound server's connection, when it is the device
+  bool noServer = false;                  // none answered: SDL's drivers from now on
   SDL_AudioDeviceID device = 0;
   bool unavailable = false;  // no device could be opened: stay silent, do not retry per click
   SDL_AudioSpec spec{};
@@ -111,9 +117,21 @@ void SDLCALL FillDeviceBuffer(void*, Uint8* out, int length) {
   std::memset(out + written, sound.spec.silence, static_cast<std::size_t>(length - written));
 }
 
+// SDL_AUDIODRIVER naming another driver than the sound server's is obeyed: the tests hear the
+// program through SDL's disk driver.
+bool MayUseServer() {
+  const char* driver = std::getenv("SDL_AUDIODRIVER");
+  return !driver || !*driver || std::strcmp(driver, "pulseaudio") == 0;
+}
+
 bool OpenDevice() {
-  if (sound.device) return true;
+  if (sound.device || sound.server) return true;
   if (sound.unavailable) return false;
+  if (!sound.noServer && MayUseServer()) {
+    sound.server = pulse::Output::Connect();
+    if (sound.server) return true;
+    sound.noServer = true;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
     SDL_AudioSpec wanted{};
     wanted.freq = 22050;  // most recordings' own rate: they play unconverted
@@ -171,6 +189,20 @@ SDL_AudioStream* SwapPlaying(const SdlClip& clip) {
 
 void Start(const WaveSamples& wave) {
   if (!OpenDevice()) return;
+  if (sound.server) {
+    // A server that has gone is asked once more, then SDL's drivers take over.
+    if (!sound.server->Play(wave)) {
+      sound.server = pulse::Output::Connect();
+      if (!sound.server) {
+        sound.noServer = true;
+        Start(wave);
+        return;
+      }
+      if (!sound.server->Play(wave)) return;
+    }
+    CloseWhenQuiet(wave);
+    return;
+  }
   SdlClip clip;
   clip.stream =
       SDL_NewAudioStream(wave.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB, static_cast<Uint8>(wave.channels),
@@ -184,12 +216,17 @@ void Start(const WaveSamples& wave) {
   CloseWhenQuiet(wave);
 }
 
-// Returns at once, as the system's sound calls do: the sound starts from the event loop, so that
-// opening the device for the greeting never holds up the window's first paint. A sound asked
-// for before the last one started replaces it.
+// Returns at once, as the system's sound calls do. With the device open the sound starts here;
+// otherwise from the event loop, so that opening the device for the greeting never holds up the
+// window's first paint. A sound asked for before the last one started replaces it.
 BOOL Play(const unsigned char* image, std::size_t available) {
   WaveSamples wave;
   if (!ReadRiffWave(image, available, wave)) return 0;
+  if (sound.server || sound.device) {
+    sound.askedToStart = false;
+    Start(wave);
+    return 1;
+  }
   sound.asked = wave;
   if (sound.askedToStart) return 1;
   if (!sound.startEvent) sound.startEvent = SDL_RegisterEvents(1);
@@ -202,11 +239,13 @@ BOOL Play(const unsigned char* image, std::size_t available) {
 
 void Stop() {
   sound.askedToStart = false;
+  if (sound.server) sound.server->Stop();
   if (!sound.device) return;
   if (SDL_AudioStream* previous = SwapPlaying(SdlClip{})) SDL_FreeAudioStream(previous);
 }
 
 void CloseDevice() {
+  sound.server.reset();
   if (!sound.device) return;
   SDL_CloseAudioDevice(sound.device);  // the audio thread has ended when this returns
   if (sound.playing.stream) SDL_FreeAudioStream(sound.playing.stream);

@@ -30,6 +30,11 @@ class PulseCapture {
             {"PULSE_SERVER", server_address()}};
   }
   Stream stream() const { return Stream::from_file(file_); }
+  // Ends the server, as a crash of it would: its clients lose their connections.
+  void kill_server() {
+    recorder_.reset();
+    server_.reset();
+  }
   std::string recorder_errors() const { return read_all(dir_ / "parec.err"); }
 
  private:

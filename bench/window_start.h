@@ -81,6 +81,13 @@ inline bool logo_drawn(Display* d, Window w) {
   return black && white;
 }
 
+// The Win32 floor (win32_floor.c) has painted once its black square, at (150, 90) and 100 pixels
+// wide, sits on its white background: black at the square's centre, white beside it. Two pixels
+// are enough, as for the board: the root is black and the background white comes first.
+inline bool square_drawn(Display* d, Window w) {
+  return pixel(d, w, 200, 140) == e2e::Rgb{0, 0, 0} && pixel(d, w, 100, 140) == e2e::Rgb{255, 255, 255};
+}
+
 inline bool board_drawn(Display* d, Window w) {
   const board::Tile& white = tile(2);
   const board::Tile& navy = tile(0);

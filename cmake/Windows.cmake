@@ -24,3 +24,11 @@ tallyo_resource_script(tallyo47 RESOURCES ${TALLYO_RESOURCES})
 add_dependencies(tallyo47 tallyo_stored_form)
 target_link_libraries(tallyo47 PRIVATE tallyo_program tallyo_vcl tallyo_win32 winmm shell32 gdi32 user32)
 target_link_options(tallyo47 PRIVATE -static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s>)
+
+# The least Win32 window, which wine_startup_bench times beside the program under the same
+# loader. Built only in the sub-builds made for the benchmarks; never packaged.
+option(TALLYO_WIN32_FLOOR "Also build bench/win32_floor.c, the start-up benchmark's Win32 floor" OFF)
+if(TALLYO_WIN32_FLOOR)
+  add_executable(win32_floor WIN32 bench/win32_floor.c)
+  target_link_libraries(win32_floor PRIVATE tallyo_warnings gdi32 user32)
+endif()

@@ -32,8 +32,8 @@ class MonitorCapture {
     attr.maxlength = std::numeric_limits<uint32_t>::max();
     attr.fragsize = static_cast<uint32_t>(kRate / 1000 * sizeof(int16_t));
     int error = 0;
-    recorder_ = pa_simple_new(server.c_str(), "sound_server_bench", PA_STREAM_RECORD, (sink + ".monitor").c_str(),
-                              "monitor", &spec, nullptr, &attr, &error);
+    recorder_ = pa_simple_new(server.c_str(), "sound_server_bench", PA_STREAM_RECORD,
+                              (sink + ".monitor").c_str(), "monitor", &spec, nullptr, &attr, &error);
     if (!recorder_) throw std::runtime_error(std::string("cannot record the monitor: ") + pa_strerror(error));
     thread_ = std::thread([this] { record(); });
   }
@@ -88,7 +88,8 @@ class MonitorCapture {
     for (; it != blocks_.end() && static_cast<double>(it->end) <= index + reach; ++it)
       best = std::min(best, it->seen - seconds(static_cast<double>(it->end) / kRate));
     if (best == Clock::time_point::max())  // none so near: the nearest one
-      for (const Block& b : blocks_) best = std::min(best, b.seen - seconds(static_cast<double>(b.end) / kRate));
+      for (const Block& b : blocks_)
+        best = std::min(best, b.seen - seconds(static_cast<double>(b.end) / kRate));
     return best;
   }
 

@@ -50,8 +50,8 @@ class SoundServer {
 
  private:
   e2e::Process& start(const std::string& name, std::vector<std::string> argv) {
-    processes_.push_back(std::make_unique<e2e::Process>(argv, own_env_, dir_ / (name + ".out"),
-                                                        dir_ / (name + ".err")));
+    processes_.push_back(
+        std::make_unique<e2e::Process>(argv, own_env_, dir_ / (name + ".out"), dir_ / (name + ".err")));
     return *processes_.back();
   }
 
@@ -65,9 +65,9 @@ class SoundServer {
     const auto script = dir_ / "default.pa";
     // Without rewinds: a sink that rewinds to mix a new stream in at once has already handed its
     // monitor the stretch it plays again, so the monitor would run ahead of the clock.
-    std::ofstream(script) << "load-module module-null-sink sink_name=bench norewinds=1\nset-default-sink bench\n"
-                          << "load-module module-native-protocol-unix socket=" << socket_.string()
-                          << " auth-anonymous=1\n";
+    std::ofstream(script)
+        << "load-module module-null-sink sink_name=bench norewinds=1\nset-default-sink bench\n"
+        << "load-module module-native-protocol-unix socket=" << socket_.string() << " auth-anonymous=1\n";
     start("pulseaudio", {"pulseaudio", "-n", "-F", script.string(), "--daemonize=no", "--exit-idle-time=-1",
                          "--use-pid-file=no", "--log-target=stderr"});
     wait_for(socket_, "PulseAudio");

@@ -4,7 +4,8 @@
 // floor: pulse_floor.c, a minimal client of the same server that writes the same recording on
 // the same release with the lowest latency the server grants. Each clip is also checked for a
 // gap: silence the sink inserted because the client did not keep up.
-// Last, up to 24 clicks on the program alone, once the floor has gone.
+// Last, up to 24 clicks on the program alone, once the floor has gone, and 5 that each come after
+// a quiet spell, when the program has let go of the server.
 //   sound_server_bench PATH/TO/tallyo47 [CLICKS=24] [pulseaudio|pipewire]
 #include <X11/Xlib.h>
 
@@ -29,6 +30,8 @@ std::vector<int16_t> recording_samples() {
   std::memcpy(out.data(), w.data.data(), out.size() * 2);
   return out;
 }
+
+constexpr int kQuietSpellMs = 6000;
 
 struct Click {
   Clock::time_point released;
@@ -69,7 +72,8 @@ struct Series {
 // inserts at least one pass of the server's mixer.
 constexpr double kGapMs = 0.5;
 
-Series analyse(const MonitorCapture& capture, const bench::ClipFinder& finder, const std::vector<Click>& clicks) {
+Series analyse(const MonitorCapture& capture, const bench::ClipFinder& finder,
+               const std::vector<Click>& clicks) {
   Series out;
   for (const Click& c : clicks) {
     const auto played = capture.samples(c.from, c.from + finder.size() + MonitorCapture::kRate);
@@ -95,14 +99,17 @@ void run(bench::SoundServer::Kind kind, const std::string& prog, int clicks) {
   e2e::XServer& x = desktop.x();
   Display* d = x.display();
 
-  e2e::App app(x, desktop.env(), {}, prog);
+  // A quiet spell longer than the time between two of the program's clicks, short enough to
+  // time the first click after one.
+  e2e::App app(x, desktop.env_with({{"TALLYO_QUIET_SPELL_MS", std::to_string(kQuietSpellMs)}}), {}, prog);
   app.wait_for_window();
   const Click greeting{Clock::now(), 0};
   if (!wait_until_played(capture, greeting)) {
     const auto s = capture.samples(0, capture.frames());
     int peak = 0;
     for (auto v : s) peak = std::max(peak, std::abs(int(v)));
-    throw std::runtime_error("the greeting never played and ended; recorded " + std::to_string(s.size()) + " frames, peak " + std::to_string(peak) + "; " + app.stderr_text());
+    throw std::runtime_error("the greeting never played and ended; recorded " + std::to_string(s.size()) +
+                             " frames, peak " + std::to_string(peak) + "; " + app.stderr_text());
   }
 
   e2e::TempDir tmp;
@@ -114,14 +121,20 @@ void run(bench::SoundServer::Kind kind, const std::string& prog, int clicks) {
   e2e::wait_until(
       [&] { return (floor_window = bench::find_client(d, x.root(), floor.pid(), "pulse_floor")) != 0; },
       e2e::Ms(10000));
-  if (!floor_window) throw std::runtime_error("the floor's window never showed: " + audio::read_all(tmp.path() / "floor.err"));
+  if (!floor_window)
+    throw std::runtime_error("the floor's window never showed: " + audio::read_all(tmp.path() / "floor.err"));
   XWindowAttributes fa{};
   e2e::wait_until([&] { return XGetWindowAttributes(d, floor_window, &fa) && fa.map_state == IsViewable; },
                   e2e::Ms(5000));
   const board::Tile& t = bench::tile(56);
 
   std::vector<Subject> subjects = {
-      {"tallyo47", [&] { app.move_to(t.centre_x(), t.centre_y()); app.sync(); }, {}},
+      {"tallyo47",
+       [&] {
+         app.move_to(t.centre_x(), t.centre_y());
+         app.sync();
+       },
+       {}},
       {"the floor (pulse_floor)",
        [&] {
          Window child = 0;
@@ -153,14 +166,21 @@ void run(bench::SoundServer::Kind kind, const std::string& prog, int clicks) {
   subjects.push_back({"tallyo47 alone, after the floor has gone", subjects[0].point, {}});
   for (int i = 0; i < std::min(clicks, 24); ++i) click(subjects.back());
 
+  // And the first click after a quiet spell, which connects to the server anew.
+  subjects.push_back({"tallyo47, first click after a quiet spell", subjects[0].point, {}});
+  for (int i = 0; i < 5; ++i) {
+    bench::sleep_ms(kQuietSpellMs + 2000);
+    click(subjects.back());
+  }
+
   const bench::ClipFinder finder(recording_samples());
   std::printf("%s, %d clicks each, alternating, then the program alone\n", desktop.sound().name(), clicks);
   std::vector<Series> series;
   for (const Subject& s : subjects) {
     series.push_back(analyse(capture, finder, s.clicks));
     bench::print("  " + s.name, bench::summarise(series.back().latency_ms));
-    std::printf("  %-42s clips with a gap: %d of %zu (%.1f ms in all); not found: %d\n", "", series.back().gaps,
-                s.clicks.size(), series.back().gap_ms, series.back().lost);
+    std::printf("  %-42s clips with a gap of %.1f ms or more: %d of %zu (%.1f ms in all); not found: %d\n",
+                "", kGapMs, series.back().gaps, s.clicks.size(), series.back().gap_ms, series.back().lost);
   }
   std::printf("  %-42s %.2f ms\n", "tallyo47 above the floor (medians)",
               bench::summarise(series[0].latency_ms).median - bench::summarise(series[1].latency_ms).median);
@@ -174,7 +194,8 @@ int main(int argc, char** argv) {
   const std::string prog = bench::program(argc, argv);
   const int clicks = bench::number(argc, argv, 24);
   const std::string only = argc > 3 ? argv[3] : "";
-  std::printf("sound_server_bench: button release over tile 56 -> its recording's first sample at the sink\n");
+  std::printf(
+      "sound_server_bench: button release over tile 56 -> its recording's first sample at the sink\n");
   try {
     if (only.empty() || only == "pulseaudio") run(bench::SoundServer::Kind::PulseAudio, prog, clicks);
     if (only.empty() || only == "pipewire") run(bench::SoundServer::Kind::PipeWire, prog, clicks);

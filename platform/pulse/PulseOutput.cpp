@@ -76,7 +76,8 @@ struct Output::Connection {
   bool Connect() {
     context = pa_context_new(pa_threaded_mainloop_get_api(loop), "Tallyo_47");
     if (!context) return false;
-    pa_context_set_state_callback(context, [](pa_context*, void* self) { Signal(self); }, this);
+    pa_context_set_state_callback(
+        context, [](pa_context*, void* self) { Signal(self); }, this);
     if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return false;
     WaitUntil([&] {
       const pa_context_state_t state = pa_context_get_state(context);
@@ -88,11 +89,13 @@ struct Output::Connection {
   // The stream for this format, opened on first use; null if the server will not give one.
   Stream* StreamFor(const pa_sample_spec& spec) {
     for (const auto& s : streams)
-      if (SameSpec(s->spec, spec)) return pa_stream_get_state(s->stream) == PA_STREAM_READY ? s.get() : nullptr;
+      if (SameSpec(s->spec, spec))
+        return pa_stream_get_state(s->stream) == PA_STREAM_READY ? s.get() : nullptr;
     pa_stream* stream = pa_stream_new(context, "Tallyo_47", &spec, nullptr);
     if (!stream) return nullptr;
     streams.push_back(std::make_unique<Stream>(Stream{spec, stream}));
-    pa_stream_set_state_callback(stream, [](pa_stream*, void* self) { Signal(self); }, this);
+    pa_stream_set_state_callback(
+        stream, [](pa_stream*, void* self) { Signal(self); }, this);
     // No prebuffering: what is written plays at once, and an empty stream waits, asking for
     // nothing, instead of being fed silence.
     pa_buffer_attr attr{};
@@ -131,7 +134,8 @@ struct Output::Connection {
   // Drops whatever the streams still hold, in the server too.
   void FlushAll() {
     for (const auto& s : streams)
-      if (pa_stream_get_state(s->stream) == PA_STREAM_READY) Done(pa_stream_flush(s->stream, nullptr, nullptr));
+      if (pa_stream_get_state(s->stream) == PA_STREAM_READY)
+        Done(pa_stream_flush(s->stream, nullptr, nullptr));
   }
 };
 
@@ -169,7 +173,8 @@ bool Output::Play(const WaveSamples& wave) {
       // At the server's read position, so that it is mixed in at the server's next pass;
       // written at the write position the flush leaves, it was heard about 7 ms later.
       // Copied by the client library, so the recording may go at once.
-      playing = pa_stream_write(stream->stream, wave.data, wave.size, nullptr, 0, PA_SEEK_RELATIVE_ON_READ) == 0;
+      playing =
+          pa_stream_write(stream->stream, wave.data, wave.size, nullptr, 0, PA_SEEK_RELATIVE_ON_READ) == 0;
       if (playing) Connection::PlayOut(*stream);
     }
   }

@@ -90,7 +90,8 @@ TEST_F(ServerSound, AClickCutsTheRecordingInProgressAndNothingOfItFollows) {
   // The first recording has begun to play: its opening is in the monitor.
   std::optional<size_t> began;
   ASSERT_TRUE(e2e::wait_until(
-      [&] { return (began = capture_->stream().find(first.substr(0, 4410), *greeted)).has_value(); }, Ms(5000)));
+      [&] { return (began = capture_->stream().find(first.substr(0, 4410), *greeted)).has_value(); },
+      Ms(5000)));
   click(7);
   const auto ended = heard(second, *began);
   ASSERT_TRUE(ended) << "the second recording was not played whole";
@@ -101,8 +102,8 @@ TEST_F(ServerSound, AClickCutsTheRecordingInProgressAndNothingOfItFollows) {
   EXPECT_LT(second_at - *began, first.size()) << "the first recording was not cut short";
   EXPECT_EQ(s.bytes().substr(*began, second_at - *began), first.substr(0, second_at - *began));
   // ...and after it silence, not the rest of the first.
-  ASSERT_TRUE(e2e::wait_until([&] { return capture_->stream().size() >= *ended + audio::bytes_for(0.5); },
-                              Ms(5000)));
+  ASSERT_TRUE(
+      e2e::wait_until([&] { return capture_->stream().size() >= *ended + audio::bytes_for(0.5); }, Ms(5000)));
   EXPECT_TRUE(capture_->stream().silent(*ended, *ended + audio::bytes_for(0.5)));
 }
 

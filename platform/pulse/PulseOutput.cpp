@@ -12,8 +12,8 @@ namespace {
 constexpr pa_usec_t AnswerWithin = PA_USEC_PER_SEC;
 
 // The latency asked for each stream. The server holds nothing of ours while we are silent, so
-// what this sets is how far ahead of the speaker the server mixes: a sound written now starts
-// about this much later. Lower only costs the server wake-ups while a stream is open.
+// what this sets is how far ahead of the speaker the server mixes, which a new sound waits for.
+// Lower would cost the server more wake-ups while a recording plays, for nothing heard.
 constexpr pa_usec_t AskedLatency = 2 * PA_USEC_PER_MSEC;
 
 bool SameSpec(const pa_sample_spec& a, const pa_sample_spec& b) {

@@ -3,8 +3,12 @@
 #include "SdlFonts.h"
 
 #include <fontconfig/fontconfig.h>
+#include <pthread.h>
 
+#include <algorithm>
 #include <string>
+#include <system_error>
+#include <utility>
 
 #include "SdlText.h"
 #include "winapi.h"
@@ -68,24 +72,58 @@ int PixelHeight(const backend::Font& font) {
 }  // namespace
 
 FontCache::~FontCache() {
+  Settle();
   for (auto& [key, font] : fonts_) {
     if (font) TTF_CloseFont(font);
   }
 }
 
-TTF_Font* FontCache::Get(const backend::Font& font) {
-  const bool bold = font.bold;
-  const Key key{font.name, PixelHeight(font), bold};
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+FontCache::Key FontCache::KeyOf(const backend::Font& font) {
+  return {font.name, PixelHeight(font), font.bold};
+}
 
+TTF_Font* FontCache::Open(const Key& key) {
+  const auto& [family, pixelHeight, bold] = key;
   TTF_Font* opened = nullptr;
-  const FontFile file = MatchFontFile(Utf8Of(font.name), bold);
+  const FontFile file = MatchFontFile(Utf8Of(family), bold);
   // The system's own face of that family and weight; else the built-in one, so that captions
   // never go missing whatever fonts the system has (the board asks only for bold Arial).
-  if (file.sameFamily && (file.bold || !bold)) opened = TTF_OpenFont(file.path.c_str(), std::get<1>(key));
-  if (!opened) opened = OpenBuiltInFace(std::get<1>(key));
-  fonts_[key] = opened;
+  if (file.sameFamily && (file.bold || !bold)) opened = TTF_OpenFont(file.path.c_str(), pixelHeight);
+  if (!opened) opened = OpenBuiltInFace(pixelHeight);
   return opened;
+}
+
+void FontCache::OpenAhead(const std::vector<backend::Font>& fonts, std::function<void()> ready) {
+  Settle();
+  std::vector<Key> wanted;
+  for (const backend::Font& font : fonts) {
+    const Key key = KeyOf(font);
+    if (!fonts_.count(key) && std::find(wanted.begin(), wanted.end(), key) == wanted.end())
+      wanted.push_back(key);
+  }
+  if (wanted.empty()) return;
+  try {
+    // fontconfig's start, reading its configuration and its caches of every installed font, is
+    // most of the first caption's cost: paid here, the first movement over the board does not wait.
+    ahead_ = std::thread([this, wanted = std::move(wanted), ready = std::move(ready)] {
+      pthread_setname_np(pthread_self(), "fonts ahead");
+      for (const Key& key : wanted) fonts_[key] = Open(key);
+      if (ready) ready();
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had: the fonts open when first drawn, as they would without the hint.
+  }
+}
+
+void FontCache::Settle() {
+  if (ahead_.joinable()) ahead_.join();
+}
+
+TTF_Font* FontCache::Get(const backend::Font& font) {
+  Settle();
+  const Key key = KeyOf(font);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  return fonts_[key] = Open(key);
 }
 
 }  // namespace sdl

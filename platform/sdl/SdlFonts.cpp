@@ -4,6 +4,8 @@
 
 #include <fontconfig/fontconfig.h>
 #include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -107,6 +109,10 @@ void FontCache::OpenAhead(const std::vector<backend::Font>& fonts, std::function
     // most of the first caption's cost: paid here, the first movement over the board does not wait.
     ahead_ = std::thread([this, wanted = std::move(wanted), ready = std::move(ready)] {
       pthread_setname_np(pthread_self(), "fonts ahead");
+      // Nothing needs them before the pointer comes, a quarter of a second after the window
+      // shows at the quickest: until then the X server showing the first picture and the
+      // greeting's start go first. (On Linux a thread has a niceness of its own.)
+      setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
       for (const Key& key : wanted) fonts_[key] = Open(key);
       if (ready) ready();
     });

@@ -3,11 +3,13 @@
 // Measured round by round on a desktop-like set-up (openbox, a session bus, a sound server),
 // with the dummy audio driver and with the sound server, beside xlogo measured the same way as
 // the floor and a minimal SDL2 window as the floor SDL2 itself sets; and on an X server without
-// a window manager or anything else.
+// a window manager or anything else. Then the first movement over the opening picture to the
+// captioned board, beside a later movement's repaint as its floor.
 #include <set>
 
 #include "common.h"
 #include "desktop.h"
+#include "first_movement.h"
 #include "window_start.h"
 
 namespace {
@@ -55,6 +57,31 @@ void breakdown(bench::Desktop& desktop, const std::string& prog, int runs) {
   std::printf("  %-24s %7.2f\n", "board seen on screen", bench::summarise(drawn).median);
 }
 
+// The first movement over the board, made as soon as the opening picture shows and again, in a
+// second start of the same round, a person's quickest reaction later; the later movement of both
+// starts is the floor.
+void first_movements(bench::Desktop& desktop, const std::string& prog, int runs) {
+  constexpr double kReactionMs = 250;
+  const Subject subject{prog, e2e::kWindowTitle, desktop.env_with({{"SDL_AUDIODRIVER", "pulseaudio"}}),
+                        board_drawn};
+  std::vector<double> at_once, after_reaction, later;
+  for (int round = 0; round < runs; ++round) {
+    for (double pause : {0.0, kReactionMs}) {
+      const bench::Movements m = bench::movements_once(desktop.x(), subject, pause);
+      if (m.first < 0 || m.later < 0) {
+        std::cerr << prog << ": the board never showed captioned, or the next tile lit\n";
+        std::exit(1);
+      }
+      (pause > 0 ? after_reaction : at_once).push_back(m.first);
+      later.push_back(m.later);
+    }
+  }
+  std::printf("first movement over the opening picture (the sound server, %d rounds of two starts)\n", runs);
+  bench::print("  moved at once -> captioned board", bench::summarise(at_once));
+  bench::print("  moved 250 ms later -> captioned board", bench::summarise(after_reaction));
+  bench::print("  a later movement -> tile lit (the floor)", bench::summarise(later));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,6 +110,7 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < subjects.size(); ++i) bench::print(subjects[i].first, bench::summarise(times[i]));
   bench::print("tallyo47 with the sound server / xlogo", bench::summarise(ratios), "x, round by round");
   bench::print("the minimal SDL2 window / xlogo", bench::summarise(sdl_ratios), "x, round by round");
+  first_movements(desktop, prog, runs);
   breakdown(desktop, prog, runs);
 
   e2e::XServer bare({.window_manager = false});

@@ -38,6 +38,7 @@ target_link_libraries(tallyo_shell PUBLIC tallyo_warnings)
 add_library(tallyo_sdl OBJECT
   platform/sdl/SdlWindow.cpp
   platform/sdl/SdlCanvas.cpp
+  platform/sdl/SdlFonts.cpp
   platform/sdl/SdlFrame.cpp
   platform/sdl/SdlButtons.cpp
   platform/sdl/SdlScreenDpi.cpp

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace backend {
 
@@ -112,6 +113,10 @@ int ScreenDpi();
 void ShutDown();
 WindowHandle CreateMainWindow(const WindowLook& look, WindowOwner& owner);
 void ShowWindow(WindowHandle window);
+// The fonts the window's text will be drawn in, as far as the form knows them once shown. Only a
+// hint: a backend may open them now, off the window's own thread, so that the first text drawn
+// does not wait for them; any other font may still be drawn.
+void PrepareFonts(WindowHandle window, const std::vector<Font>& fonts);
 void DestroyWindow(WindowHandle window);
 void Invalidate(WindowHandle window);
 void SetCursor(WindowHandle window, Cursor cursor);

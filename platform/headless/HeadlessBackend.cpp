@@ -28,6 +28,12 @@ void ClearRecords() {
   SoundCalls().clear();
   ShellCalls().clear();
   TimerMs() = 0;
+  PreparedFonts().clear();
+}
+
+std::vector<backend::Font>& PreparedFonts() {
+  static std::vector<backend::Font> fonts;
+  return fonts;
 }
 
 int& ScreenDpi() {
@@ -48,6 +54,7 @@ void ShutDown() {}
 int ScreenDpi() { return headless::ScreenDpi(); }
 WindowHandle CreateMainWindow(const WindowLook&, WindowOwner&) { return &windowToken; }
 void ShowWindow(WindowHandle) {}
+void PrepareFonts(WindowHandle, const std::vector<Font>& fonts) { headless::PreparedFonts() = fonts; }
 void DestroyWindow(WindowHandle) {}
 void Invalidate(WindowHandle) {}
 void SetCursor(WindowHandle, Cursor) {}

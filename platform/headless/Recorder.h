@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "backend.h"
+
 namespace headless {
 
 struct SoundCall {
@@ -26,6 +28,8 @@ std::vector<ShellCall>& ShellCalls();
 // The window's timer as last set: its milliseconds, or 0 when killed or never set. Tests fire
 // it themselves, through the form's TimerFired.
 unsigned& TimerMs();
+// The fonts the form said, when last shown, its text will be drawn in.
+std::vector<backend::Font>& PreparedFonts();
 void ClearRecords();
 // The DPI the backend reports for the screen: what forms made from now on scale to.
 int& ScreenDpi();

@@ -1,97 +1,19 @@
-// Painting on an SDL window surface: solid rectangles and centred text in fontconfig-matched fonts,
-// or the font built into the program where the system has none of the family.
+// Painting on an SDL window surface: solid rectangles and centred text in the fonts the font
+// cache opens.
 #include "SdlCanvas.h"
-
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cstddef>
 
-#include "SdlText.h"
-#include "winapi.h"
-
 namespace sdl {
 
 namespace {
-
-struct FontFile {
-  std::string path;
-  bool bold = false;        // the file's face is bold already
-  bool sameFamily = false;  // of the family asked for, not a substitute fontconfig chose
-};
-
-bool HasFamily(FcPattern* match, const std::string& family) {
-  FcChar8* name = nullptr;
-  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
-    if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family.c_str())) == 0) return true;
-  }
-  return false;
-}
-
-FontFile MatchFontFile(const std::string& family, bool bold) {
-  FontFile found;
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-    FcChar8* file = nullptr;
-    int weight = FC_WEIGHT_REGULAR;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-      found.path = reinterpret_cast<const char*>(file);
-    }
-    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-    found.bold = weight >= FC_WEIGHT_BOLD;
-    found.sameFamily = HasFamily(match, family);
-    FcPatternDestroy(match);
-  }
-  FcPatternDestroy(pattern);
-  return found;
-}
-
-// Liberation Sans Bold, Arial's metric twin, carried in the executable; null if it is not.
-TTF_Font* OpenBuiltInFace(int pixelHeight) {
-  HRSRC found = FindResourceW(nullptr, L"LIBERATION_SANS_BOLD", RT_RCDATA);
-  const void* bytes = found ? LockResource(LoadResource(nullptr, found)) : nullptr;
-  if (!bytes) return nullptr;
-  SDL_RWops* stream = SDL_RWFromConstMem(bytes, static_cast<int>(SizeofResource(nullptr, found)));
-  return stream ? TTF_OpenFontRW(stream, 1, pixelHeight) : nullptr;
-}
-
-int PixelHeight(const backend::Font& font) {
-  // A negative height is the character height; TTF sizes at 72 dpi are exactly that in pixels.
-  return font.height < 0 ? -font.height : font.height;
-}
 
 Uint8 Red(backend::Rgb c) { return c & 0xFF; }
 Uint8 Green(backend::Rgb c) { return (c >> 8) & 0xFF; }
 Uint8 Blue(backend::Rgb c) { return (c >> 16) & 0xFF; }
 
 }  // namespace
-
-FontCache::~FontCache() {
-  for (auto& [key, font] : fonts_) {
-    if (font) TTF_CloseFont(font);
-  }
-}
-
-TTF_Font* FontCache::Get(const backend::Font& font) {
-  const bool bold = font.bold;
-  const Key key{font.name, PixelHeight(font), bold};
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-
-  TTF_Font* opened = nullptr;
-  const FontFile file = MatchFontFile(Utf8Of(font.name), bold);
-  // The system's own face of that family and weight; else the built-in one, so that captions
-  // never go missing whatever fonts the system has (the board asks only for bold Arial).
-  if (file.sameFamily && (file.bold || !bold)) opened = TTF_OpenFont(file.path.c_str(), std::get<1>(key));
-  if (!opened) opened = OpenBuiltInFace(std::get<1>(key));
-  fonts_[key] = opened;
-  return opened;
-}
 
 TextCache::~TextCache() {
   for (auto& [key, surface] : surfaces_) SDL_FreeSurface(surface);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "SdlButtons.h"
 #include "SdlCanvas.h"
@@ -38,6 +39,7 @@ struct SdlBackendState {
   SdlMainWindow* main = nullptr;  // the program has one window
   Uint32 paintEvent = 0;
   Uint32 timerEvent = 0;        // posted by the window's timer when it fires
+  Uint32 fontsEvent = 0;        // posted when the fonts opened ahead are ready
   SDL_TimerID timer = 0;        // the window's one timer, while it runs
   std::intptr_t timerTurn = 0;  // which setting of the timer is current; an older one's event is stale
   bool quitRequested = false;
@@ -164,6 +166,8 @@ void Dispatch(SdlMainWindow& main, const SDL_Event& event) {
         Paint(main);
       } else if (event.type == state.timerEvent) {
         OnTimerEvent(main, event.user);
+      } else if (event.type == state.fontsEvent) {
+        main.fonts.Settle();  // its thread has done: ended now, not left until the first caption
       } else {
         sdl::HandleSoundEvent(event);
       }
@@ -233,6 +237,7 @@ void StartUp() {
   if (TTF_Init() != 0) throw Error("Cannot start the font renderer");
   state.paintEvent = SDL_RegisterEvents(1);
   state.timerEvent = SDL_RegisterEvents(1);
+  state.fontsEvent = SDL_RegisterEvents(1);
 }
 
 void ShutDown() {
@@ -269,6 +274,15 @@ void ShowWindow(WindowHandle window) {
   SDL_ShowWindow(main->window);
   ApplyOuterSize(*main);
   Paint(*main);
+}
+
+void PrepareFonts(WindowHandle window, const std::vector<Font>& fonts) {
+  auto* main = static_cast<SdlMainWindow*>(window);
+  main->fonts.OpenAhead(fonts, [type = state.fontsEvent] {
+    SDL_Event event{};
+    event.type = type;
+    SDL_PushEvent(&event);
+  });
 }
 
 void DestroyWindow(WindowHandle window) {

@@ -2,6 +2,8 @@
 // window's raw mouse input to the controls on it and its keys to the form itself.
 #include "Forms.h"
 
+#include <algorithm>
+
 #include "StoredForm.h"
 
 namespace vcl {
@@ -72,6 +74,21 @@ void TForm::Invalidate() const {
   if (handle_) backend::Invalidate(handle_);
 }
 
+// The fonts the controls' text will be drawn in on the screen, each once: fonts that differ only
+// in colour are one font to open.
+static std::vector<backend::Font> FontsToDraw(const std::vector<TControl*>& controls, const TScale& scale) {
+  std::vector<backend::Font> fonts;
+  for (const TControl* control : controls) {
+    if (!control->Visible()) continue;
+    const backend::Font font = scale.Of(ToBackendFont(control->Font()));
+    const auto same = [&](const backend::Font& known) {
+      return known.name == font.name && known.height == font.height && known.bold == font.bold;
+    };
+    if (std::none_of(fonts.begin(), fonts.end(), same)) fonts.push_back(font);
+  }
+  return fonts;
+}
+
 void TForm::Show() {
   if (!handle_) {
     backend::WindowLook look;
@@ -89,6 +106,9 @@ void TForm::Show() {
   }
   OnShow(this);
   backend::ShowWindow(handle_);
+  // Said once the first picture is up (any captions it has are drawn by then), so that a backend
+  // opening fonts ahead takes nothing from the first paint.
+  backend::PrepareFonts(handle_, FontsToDraw(Controls(), scale_));
 }
 
 void TForm::Close() {

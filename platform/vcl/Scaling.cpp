@@ -20,6 +20,12 @@ int TScale::Back(int screen) const {
   return designed;
 }
 
+backend::Font TScale::Of(const backend::Font& designed) const {
+  backend::Font scaled = designed;
+  scaled.height = Of(designed.height);
+  return scaled;
+}
+
 void TScaledCanvas::FillRect(int left, int top, int width, int height, backend::Rgb color) {
   const int x = scale_.Of(left), y = scale_.Of(top);
   screen_.FillRect(x, y, scale_.Of(left + width) - x, scale_.Of(top + height) - y, color);
@@ -28,9 +34,7 @@ void TScaledCanvas::FillRect(int left, int top, int width, int height, backend::
 void TScaledCanvas::TextCentered(int left, int top, int width, int height, const backend::Text& text,
                                  const backend::Font& font) {
   const int x = scale_.Of(left), y = scale_.Of(top);
-  backend::Font scaled = font;
-  scaled.height = scale_.Of(font.height);
-  screen_.TextCentered(x, y, scale_.Of(left + width) - x, scale_.Of(top + height) - y, text, scaled);
+  screen_.TextCentered(x, y, scale_.Of(left + width) - x, scale_.Of(top + height) - y, text, scale_.Of(font));
 }
 
 }  // namespace vcl

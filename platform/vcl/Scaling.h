@@ -18,6 +18,8 @@ class TScale {
   int ScreenDpi() const { return screen_; }
   // A designed length or position on the screen.
   int Of(int designed) const { return MulDiv(designed, screen_, designed_); }
+  // A designed font at the height it is drawn on the screen.
+  backend::Font Of(const backend::Font& designed) const;
   // The designed position whose scaled place is the last at or before this screen pixel, so that
   // a pixel lies in a scaled control exactly when its designed position lies in the control.
   int Back(int screen) const;

@@ -88,6 +88,9 @@ void ShowWindow(WindowHandle window) {
   UpdateWindow(hwnd);  // paint the board now, not when the queue gets round to it
 }
 
+// GDI maps a font when it is first selected, with no start of its own to pay: nothing to do ahead.
+void PrepareFonts(WindowHandle, const std::vector<Font>&) {}
+
 void DestroyWindow(WindowHandle window) {
   win32::Win32MainWindow* main = &win32::MainOf(window);
   ::DestroyWindow(static_cast<HWND>(window));

@@ -1,9 +1,15 @@
-// The captions do not depend on the fonts a system has: with none at all, the board is still
-// captioned in the font the program carries.
+// The first movement over the board captions it correctly, whether it comes the moment the window
+// maps, while the fonts may still be opening ahead, or once the window has settled; and whatever
+// fonts the system has: with none at all, in the font the program carries. The thread that opens
+// the fonts ahead has ended by the time the board is captioned.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "board.h"
 #include "failure_image.h"
@@ -12,17 +18,54 @@
 
 namespace {
 
-TEST(NoSystemFonts, TheBoardIsStillCaptioned) {
+// The names of the program's threads.
+std::vector<std::string> thread_names(pid_t pid) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& task :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    if (std::getline(comm, name)) names.push_back(name);
+  }
+  return names;
+}
+
+struct Case {
+  const char* name;
+  bool systemFonts;  // else a configuration that names no font directory: fontconfig finds no font
+  bool atOnce;       // moved as soon as the window maps, else once it has settled
+};
+
+const Case kCases[] = {
+    {"NoSystemFontsMovedAtOnce", false, true},
+    {"NoSystemFontsMovedOnceSettled", false, false},
+    {"SystemFontsMovedAtOnce", true, true},
+    {"SystemFontsMovedOnceSettled", true, false},
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+class FirstMovement : public testing::TestWithParam<Case> {};
+
+TEST_P(FirstMovement, CaptionsTheBoardAndLeavesNoFontThread) {
   e2e::XServer server;
   e2e::TempDir tmp;
-  // A configuration that names no font directory: fontconfig finds no font.
-  const auto config = tmp.path() / "fonts.conf";
-  std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>"
-                        << (tmp.path() / "cache").string() << "</cachedir></fontconfig>\n";
-  e2e::App app(server, {{"FONTCONFIG_FILE", config.string()}});
-  app.wait_for_window();
+  e2e::EnvChanges env;
+  if (!GetParam().systemFonts) {
+    const auto config = tmp.path() / "fonts.conf";
+    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>"
+                          << (tmp.path() / "cache").string() << "</cachedir></fontconfig>\n";
+    env["FONTCONFIG_FILE"] = config.string();
+  }
+  e2e::App app(server, env);
+  if (GetParam().atOnce) {
+    app.wait_for_frame();
+  } else {
+    app.wait_for_window();
+  }
 
-  const std::vector<board::Tile> tiles = board::tiles();
+  const std::vector<board::Tile>& tiles = board::all_tiles();
   app.move_to(tiles[0].centre_x(), tiles[0].centre_y());  // captions the board
   EXPECT_TRUE(app.sync());
   app.move_to(tiles[0].x + tiles[0].width, tiles[0].y + tiles[0].height);  // a gap: no tile lit
@@ -36,7 +79,15 @@ TEST(NoSystemFonts, TheBoardIsStillCaptioned) {
     if (!m.empty() && bad++ < 12) mismatches << "\n  " << m;
   }
   EXPECT_EQ(bad, 0) << mismatches.str();
-  e2e::save_image_if_failed(image, "board with no system fonts");
+  e2e::save_image_if_failed(image, GetParam().name);
+
+  for (const std::string& name : thread_names(app.pid()))
+    EXPECT_NE(name, "fonts ahead") << "the thread that opens fonts ahead outlived the first captions";
 }
+
+INSTANTIATE_TEST_SUITE_P(Captions, FirstMovement, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

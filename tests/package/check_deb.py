@@ -30,8 +30,10 @@ FILES = {
     "usr/share/doc/tallyo47/changelog.gz",
 }
 # What the binary links, found by dpkg-shlibdeps, each with the version its symbols need; nothing
-# else, as the captions' font is built in.
-DEPENDS = {"libc6", "libgcc-s1", "libstdc++6", "libsdl2-2.0-0", "libsdl2-ttf-2.0-0", "libfontconfig1", "libx11-6"}
+# else, as the captions' font is built in. libpulse0: the sound goes straight to the desktop's
+# sound server.
+DEPENDS = {"libc6", "libgcc-s1", "libstdc++6", "libsdl2-2.0-0", "libsdl2-ttf-2.0-0", "libfontconfig1", "libx11-6",
+           "libpulse0"}
 VERSIONED = {"libc6", "libstdc++6", "libsdl2-2.0-0", "libsdl2-ttf-2.0-0"}
 
 

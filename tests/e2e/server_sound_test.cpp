@@ -97,10 +97,12 @@ TEST_F(ServerSound, AClickCutsTheRecordingInProgressAndNothingOfItFollows) {
   ASSERT_TRUE(ended) << "the second recording was not played whole";
   const Stream s = capture_->stream();
   const size_t second_at = *ended - second.size();
-  // Before the second recording, only an opening of the first, cut short...
+  // Before the second recording, only an opening of the first, cut short, then perhaps a
+  // moment of silence while the server took the new one in...
   ASSERT_GT(second_at, *began);
-  EXPECT_LT(second_at - *began, first.size()) << "the first recording was not cut short";
-  EXPECT_EQ(s.bytes().substr(*began, second_at - *began), first.substr(0, second_at - *began));
+  const size_t opening = s.last_sound(*began, second_at).value_or(*began) + audio::kFrameBytes - *began;
+  EXPECT_LT(opening, first.size()) << "the first recording was not cut short";
+  EXPECT_EQ(s.bytes().substr(*began, opening), first.substr(0, opening));
   // ...and after it silence, not the rest of the first.
   ASSERT_TRUE(
       e2e::wait_until([&] { return capture_->stream().size() >= *ended + audio::bytes_for(0.5); }, Ms(5000)));

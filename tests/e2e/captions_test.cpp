@@ -14,22 +14,10 @@
 #include "board.h"
 #include "failure_image.h"
 #include "harness.h"
+#include "threads.h"
 #include "tile_look.h"
 
 namespace {
-
-// The names of the program's threads.
-std::vector<std::string> thread_names(pid_t pid) {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (const auto& task :
-       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-    std::ifstream comm(task.path() / "comm");
-    std::string name;
-    if (std::getline(comm, name)) names.push_back(name);
-  }
-  return names;
-}
 
 struct Case {
   const char* name;
@@ -81,8 +69,8 @@ TEST_P(FirstMovement, CaptionsTheBoardAndLeavesNoFontThread) {
   EXPECT_EQ(bad, 0) << mismatches.str();
   e2e::save_image_if_failed(image, GetParam().name);
 
-  for (const std::string& name : thread_names(app.pid()))
-    EXPECT_NE(name, "fonts ahead") << "the thread that opens fonts ahead outlived the first captions";
+  EXPECT_FALSE(e2e::thread_named(app.pid(), "fonts ahead").has_value())
+      << "the thread that opens fonts ahead outlived the first captions";
 }
 
 INSTANTIATE_TEST_SUITE_P(Captions, FirstMovement, testing::ValuesIn(kCases),

@@ -12,23 +12,12 @@
 #include "board.h"
 #include "harness.h"
 #include "target.h"
+#include "threads.h"
 
 namespace {
 
 using e2e::Ms;
-
-// The /proc directory of the program's first thread whose name begins so, if there is one.
-std::optional<std::filesystem::path> thread_named(pid_t pid, const std::string& prefix) {
-  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
-  std::error_code error;
-  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-    std::ifstream comm(task.path() / "comm");
-    std::string name;
-    std::getline(comm, name);
-    if (name.rfind(prefix, 0) == 0) return task.path();
-  }
-  return std::nullopt;
-}
+using e2e::thread_named;
 
 // Whether SDL's audio thread is among the program's threads.
 bool audio_thread_running(pid_t pid) { return thread_named(pid, "SDLAudio").has_value(); }

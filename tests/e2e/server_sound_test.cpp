@@ -16,6 +16,7 @@
 #include "harness.h"
 #include "pulse_capture.h"
 #include "target.h"
+#include "threads.h"
 
 namespace {
 
@@ -25,17 +26,7 @@ using board::Tile;
 using e2e::Ms;
 
 // Whether the program holds a connection to the server: libpulse's threaded main loop runs.
-bool connected(pid_t pid) {
-  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
-  std::error_code error;
-  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-    std::ifstream comm(task.path() / "comm");
-    std::string name;
-    std::getline(comm, name);
-    if (name == "threaded-ml") return true;
-  }
-  return false;
-}
+bool connected(pid_t pid) { return e2e::thread_named(pid, "threaded-ml").has_value(); }
 
 class ServerSound : public testing::Test {
  protected:

@@ -171,7 +171,7 @@ bool Output::Play(const WaveSamples& wave) {
     if (Connection::Stream* stream = c.StreamFor(spec)) {
       c.FlushAll();
       // At the server's read position, so that it is mixed in at the server's next pass;
-      // written at the write position the flush leaves, it was heard about 7 ms later.
+      // written at the write position the flush leaves, it was heard about 6 ms later.
       // Copied by the client library, so the recording may go at once.
       playing =
           pa_stream_write(stream->stream, wave.data, wave.size, nullptr, 0, PA_SEEK_RELATIVE_ON_READ) == 0;

@@ -189,17 +189,16 @@ SDL_AudioStream* SwapPlaying(const SdlClip& clip) {
 
 void Start(const WaveSamples& wave) {
   if (!OpenDevice()) return;
-  if (sound.server) {
+  if (sound.server && !sound.server->Play(wave)) {
     // A server that has gone is asked once more, then SDL's drivers take over.
-    if (!sound.server->Play(wave)) {
-      sound.server = pulse::Output::Connect();
-      if (!sound.server) {
-        sound.noServer = true;
-        Start(wave);
-        return;
-      }
-      if (!sound.server->Play(wave)) return;
+    sound.server = pulse::Output::Connect();
+    if (sound.server && !sound.server->Play(wave)) return;
+    if (!sound.server) {
+      sound.noServer = true;
+      if (!OpenDevice()) return;
     }
+  }
+  if (sound.server) {
     CloseWhenQuiet(wave);
     return;
   }

@@ -27,6 +27,8 @@ class TForm1 : public TForm {
   void TileMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void TileMouseLeave(TObject* Sender);
   void TileClick(TObject* Sender);
+  // A tile has the keyboard focus: moved to by the keys, or asked for by a screen reader.
+  void TileEnter(TObject* Sender);
 
   // What the keys do (board/TileEvents.cpp).
   void FormKeyDown(TObject* Sender, TKey Key, TShiftState Shift, bool Repeat);
@@ -51,6 +53,9 @@ class TForm1 : public TForm {
   void LabelOnce();
   // Gives the tile the hover look and makes it the hot one; the one hot before gets its leave look.
   void LightTile(int index);
+  // Lights the tile and gives it the keyboard focus, which a screen reader follows; the mouse
+  // lights tiles without it.
+  void FocusTile(int index);
   void SayTyped(int index);
 
   PauseTimer pauseTimer_{*this};

@@ -30,6 +30,19 @@ void TForm1::LightTile(int index) {
   tile->Font().SetColor(clNavy);
 }
 
+void TForm1::FocusTile(int index) {
+  LightTile(index);
+  SetActiveControl(Tiles[index]);
+}
+
+// Also how a screen reader's focus or action on a tile counts as input: it captions the board as
+// the first key does.
+void TForm1::TileEnter(TObject* Sender) {
+  LabelOnce();
+  const int index = TileIndexOf(Sender);
+  if (index != HotTile) LightTile(index);
+}
+
 void TForm1::TileMouseMove(TObject* Sender, TShiftState, int, int) {
   LabelOnce();
   LightTile(TileIndexOf(Sender));
@@ -73,7 +86,7 @@ static bool Says(TKey key) { return key == TKey::vkReturn || key == TKey::vkSpac
 
 void TForm1::SayTyped(int index) {
   keyPressedTile_ = -1;
-  LightTile(index);
+  FocusTile(index);
   TileClick(Tiles[index]);
 }
 
@@ -100,13 +113,13 @@ void TForm1::FormKeyDown(TObject*, TKey Key, TShiftState Shift, bool Repeat) {
   keyPressedTile_ = -1;  // moving on lets go of a tile held by Enter or Space
   // The first move only lights the first tile, unless it names a tile of its own.
   const bool absolute = *move == TileMove::First || *move == TileMove::Last;
-  LightTile(HotTile >= 0 || absolute ? TileAfterMove(HotTile >= 0 ? HotTile : 0, *move) : 0);
+  FocusTile(HotTile >= 0 || absolute ? TileAfterMove(HotTile >= 0 ? HotTile : 0, *move) : 0);
 }
 
 void TForm1::FormKeyUp(TObject*, TKey Key, TShiftState, bool) {
   if (!Tiles[0] || !Says(Key) || keyPressedTile_ < 0) return;
   const int index = std::exchange(keyPressedTile_, -1);
-  LightTile(index);  // the pressed look lasts while the key is down
+  FocusTile(index);  // the pressed look lasts while the key is down
   TileClick(Tiles[index]);
 }
 

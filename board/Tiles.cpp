@@ -3,6 +3,14 @@
 
 #include "app/Unit1.h"
 
+// What a screen reader calls a tile from the start, whatever it shows: the number it says, the
+// ordinal, or the home page by a name a listener can follow.
+static String AccessibleNameOf(int index) {
+  if (index >= 103 && index <= 111) return IntToStr(index - 102) + u"-\u0439";
+  if (index == HomeTileIndex) return u"Homepage";
+  return Utf8ToString(std::to_string(NumberOnTile(index)));
+}
+
 void TForm1::BuildTiles() {
   for (int i = 0; i < TileCount; ++i) {
     TPanel* tile = new TPanel(this);
@@ -25,6 +33,9 @@ void TForm1::BuildTiles() {
     tile->OnMouseMove = Method<&TForm1::TileMouseMove>(this);
     tile->OnMouseDown = Method<&TForm1::TileMouseDown>(this);
     tile->OnMouseLeave = Method<&TForm1::TileMouseLeave>(this);
+    tile->OnEnter = Method<&TForm1::TileEnter>(this);
+    tile->SetAccessibleRole(i == HomeTileIndex ? TAccessibleRole::arLink : TAccessibleRole::arButton);
+    tile->SetAccessibleName(AccessibleNameOf(i));
 
     const TileBounds bounds = BoundsOf(i);
     tile->SetLeft(bounds.left);

@@ -1,5 +1,6 @@
 // The whole contract between the form layer and an operating system: one window, a canvas to
-// paint it, raw mouse and key input, a one-shot timer, a cursor, an error box and the message loop. Each
+// paint it, raw mouse and key input, a one-shot timer, a cursor, an error box, the message loop
+// and what a screen reader is told of the window. Each
 // backend (platform/sdl, platform/win32, platform/headless) implements these functions; CMake links exactly
 // one. The types here are plain ones of its own, so a backend never sees the form layer.
 #pragma once
@@ -79,6 +80,11 @@ class WindowOwner {
   virtual void CloseRequested() = 0;
   // The window now lies on a screen of this DPI; the backend has already resized it to fit.
   virtual void DpiChanged(int dpi) = 0;
+  // A screen reader asks for a node's action (a button's press, a link's jump), or for the
+  // keyboard focus on it. node indexes AccessibleTree::nodes as last given; the owner ignores one
+  // it no longer has.
+  virtual void AccessibleActionRequested(int node) = 0;
+  virtual void AccessibleFocusRequested(int node) = 0;
 
  protected:
   ~WindowOwner() = default;
@@ -93,6 +99,24 @@ struct WindowLook {
   bool minimizeButton = true;
   bool maximizeButton = false;
   bool onTaskBar = true;  // the window owns the program's taskbar button
+};
+
+// What a screen reader is told of the window: the window itself and its controls as plain
+// nodes, given whole whenever any of it changes. A backend maps the latest tree onto its
+// platform's accessibility interface and answers the reader's questions from it; the reader's
+// requests come back through the WindowOwner.
+enum class AccessibleRole { PushButton, Link };
+
+struct AccessibleNode {
+  AccessibleRole role = AccessibleRole::PushButton;
+  Text name;
+  int left = 0, top = 0, width = 0, height = 0;  // client pixels, as painted
+};
+
+struct AccessibleTree {
+  Text name;                          // the window's, a frame
+  std::vector<AccessibleNode> nodes;  // the window's children, in order
+  int focused = -1;                   // the node with the keyboard focus, or -1 for none
 };
 
 using WindowHandle = void*;
@@ -123,6 +147,9 @@ void SetCursor(WindowHandle window, Cursor cursor);
 // One timer per window: TimerFired once, ms from now; setting it again starts it afresh.
 void SetTimer(WindowHandle window, unsigned ms);
 void KillTimer(WindowHandle window);
+// The window's accessible tree as it now stands. A change of `focused` to a node is the
+// platform's focus event for it; nothing else raises one.
+void UpdateAccessibleTree(WindowHandle window, const AccessibleTree& tree);
 // Delivers events to the window owners until QuitMessageLoop is called; sleeps while idle.
 void RunMessageLoop();
 void QuitMessageLoop();

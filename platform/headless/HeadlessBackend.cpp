@@ -29,6 +29,12 @@ void ClearRecords() {
   ShellCalls().clear();
   TimerMs() = 0;
   PreparedFonts().clear();
+  AccessibleTrees().clear();
+}
+
+std::vector<backend::AccessibleTree>& AccessibleTrees() {
+  static std::vector<backend::AccessibleTree> trees;
+  return trees;
 }
 
 std::vector<backend::Font>& PreparedFonts() {
@@ -60,6 +66,7 @@ void Invalidate(WindowHandle) {}
 void SetCursor(WindowHandle, Cursor) {}
 void SetTimer(WindowHandle, unsigned ms) { headless::TimerMs() = ms; }
 void KillTimer(WindowHandle) { headless::TimerMs() = 0; }
+void UpdateAccessibleTree(WindowHandle, const AccessibleTree& tree) { headless::AccessibleTrees().push_back(tree); }
 // No loop to run: tests call the form's input handlers themselves.
 void RunMessageLoop() {}
 void QuitMessageLoop() {}

@@ -30,6 +30,8 @@ std::vector<ShellCall>& ShellCalls();
 unsigned& TimerMs();
 // The fonts the form said, when last shown, its text will be drawn in.
 std::vector<backend::Font>& PreparedFonts();
+// Every accessible tree the form gave, oldest first.
+std::vector<backend::AccessibleTree>& AccessibleTrees();
 void ClearRecords();
 // The DPI the backend reports for the screen: what forms made from now on scale to.
 int& ScreenDpi();

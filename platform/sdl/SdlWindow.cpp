@@ -320,6 +320,8 @@ void SetTimer(WindowHandle, unsigned ms) {
 
 void KillTimer(WindowHandle) { StopTimer(); }
 
+void UpdateAccessibleTree(WindowHandle, const AccessibleTree&) {}  // placeholder: the ATK bridge replaces it
+
 void RunMessageLoop() {
   state.quitRequested = false;
   SDL_Event event;

@@ -35,6 +35,7 @@ void TControl::SetParent(TWinControl* parent) {
   if (parent_) {
     std::erase(parent_->controls_, this);
     parent_->ControlRemoved(this);
+    parent_->ChildAccessibleChanged();
     parent_->Invalidate();
   }
   parent_ = parent;
@@ -42,23 +43,28 @@ void TControl::SetParent(TWinControl* parent) {
   parent_->controls_.push_back(this);
   if (parentFont_) font_.Assign(parent_->Font());
   if (parentColor_) color_ = parent_->Color();
+  AccessibleChanged();
   Changed();
 }
 
 void TControl::SetLeft(int left) {
   left_ = left;
+  AccessibleChanged();
   Changed();
 }
 void TControl::SetTop(int top) {
   top_ = top;
+  AccessibleChanged();
   Changed();
 }
 void TControl::SetWidth(int width) {
   width_ = width;
+  AccessibleChanged();
   Changed();
 }
 void TControl::SetHeight(int height) {
   height_ = height;
+  AccessibleChanged();
   Changed();
 }
 
@@ -68,6 +74,7 @@ bool TControl::Contains(int x, int y) const {
 
 void TControl::SetVisible(bool visible) {
   visible_ = visible;
+  AccessibleChanged();
   Changed();
 }
 
@@ -88,8 +95,22 @@ void TControl::SetCaption(const String& caption) {
   Changed();
 }
 
+void TControl::SetAccessibleName(const String& name) {
+  accessibleName_ = name;
+  AccessibleChanged();
+}
+
+void TControl::SetAccessibleRole(TAccessibleRole role) {
+  accessibleRole_ = role;
+  AccessibleChanged();
+}
+
 void TControl::Changed() const {
   if (parent_) parent_->Invalidate();
+}
+
+void TControl::AccessibleChanged() const {
+  if (parent_) parent_->ChildAccessibleChanged();
 }
 
 TControl* TWinControl::ControlAt(int x, int y) const {

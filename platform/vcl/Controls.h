@@ -34,6 +34,9 @@ class TComponent : public TObject {
 
 class TWinControl;
 
+// What a screen reader takes a control for; one with no role is not shown to a reader.
+enum class TAccessibleRole { arNone, arButton, arLink };
+
 // A visible rectangle on a window. It paints itself and answers the mouse through its events.
 class TControl : public TComponent {
  public:
@@ -72,17 +75,27 @@ class TControl : public TComponent {
   const TFont& Font() const { return font_; }
   bool ParentFont() const { return parentFont_; }
 
+  // What a screen reader calls the control, which need not be its caption, and takes it for.
+  const String& AccessibleName() const { return accessibleName_; }
+  void SetAccessibleName(const String& name);
+  TAccessibleRole AccessibleRole() const { return accessibleRole_; }
+  void SetAccessibleRole(TAccessibleRole role);
+
   TNotifyEvent OnClick;
   TMouseMoveEvent OnMouseMove;
   TMouseEvent OnMouseDown;
   TMouseEvent OnMouseUp;
   TNotifyEvent OnMouseLeave;
+  // The control has taken the keyboard focus (TForm::SetActiveControl).
+  TNotifyEvent OnEnter;
 
   virtual void Paint(backend::Canvas& canvas) const = 0;
 
  protected:
   // Asks the window to repaint; called after every visible change.
   void Changed() const;
+  // Tells the window that what a screen reader is told of this control has changed.
+  void AccessibleChanged() const;
 
  private:
   TWinControl* parent_ = nullptr;
@@ -94,6 +107,8 @@ class TControl : public TComponent {
   TCursor cursor_ = TCursor::crDefault;
   TFont font_;
   bool parentFont_ = true;
+  String accessibleName_;
+  TAccessibleRole accessibleRole_ = TAccessibleRole::arNone;
 };
 
 // A control that holds other controls; the form is one.
@@ -108,6 +123,8 @@ class TWinControl : public TControl {
  protected:
   // Told when a child leaves, so that nothing keeps pointing at it.
   virtual void ControlRemoved(TControl*) {}
+  // Told when a child's place, visibility or accessible name or role changes, or one comes or goes.
+  virtual void ChildAccessibleChanged() {}
 
  private:
   friend class TControl;

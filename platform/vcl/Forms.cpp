@@ -106,6 +106,7 @@ void TForm::Show() {
   }
   OnShow(this);
   backend::ShowWindow(handle_);
+  TellAccessibleChanges();
   // Said once the first picture is up (any captions it has are drawn by then), so that a backend
   // opening fonts ahead takes nothing from the first paint.
   backend::PrepareFonts(handle_, FontsToDraw(Controls(), scale_));
@@ -128,7 +129,78 @@ void TForm::Paint(backend::Canvas& screen) const {
 
 void TForm::DpiChanged(int dpi) {
   scale_ = TScale(dpi, definition_.PixelsPerInch);
+  accessibleChanged_ = true;  // every node's bounds are scaled anew
   Invalidate();
+  TellAccessibleChanges();
+}
+
+void TForm::TimerFired() {
+  OnTimer(this);
+  TellAccessibleChanges();
+}
+
+void TForm::CloseRequested() {
+  Close();
+  TellAccessibleChanges();
+}
+
+void TForm::SetActiveControl(TControl* control) {
+  if (control == activeControl_) return;
+  activeControl_ = control;
+  accessibleChanged_ = true;
+  if (control) control->OnEnter(control);
+}
+
+std::vector<TControl*> TForm::AccessibleControls() const {
+  std::vector<TControl*> shown;
+  for (TControl* control : Controls()) {
+    if (control->Visible() && control->AccessibleRole() != TAccessibleRole::arNone) shown.push_back(control);
+  }
+  return shown;
+}
+
+TControl* TForm::AccessibleControl(int node) const {
+  const std::vector<TControl*> shown = AccessibleControls();
+  if (node < 0 || node >= static_cast<int>(shown.size())) return nullptr;
+  return shown[node];
+}
+
+backend::AccessibleTree TForm::AccessibleTree() const {
+  backend::AccessibleTree tree;
+  tree.name = Caption();
+  for (const TControl* control : AccessibleControls()) {
+    backend::AccessibleNode node;
+    node.role = control->AccessibleRole() == TAccessibleRole::arLink ? backend::AccessibleRole::Link
+                                                                      : backend::AccessibleRole::PushButton;
+    node.name = control->AccessibleName();
+    // Each edge scaled on its own, as painting does, so the node covers exactly its pixels.
+    node.left = scale_.Of(control->Left());
+    node.top = scale_.Of(control->Top());
+    node.width = scale_.Of(control->Left() + control->Width()) - node.left;
+    node.height = scale_.Of(control->Top() + control->Height()) - node.top;
+    if (control == activeControl_) tree.focused = static_cast<int>(tree.nodes.size());
+    tree.nodes.push_back(std::move(node));
+  }
+  return tree;
+}
+
+void TForm::TellAccessibleChanges() {
+  if (!handle_ || !accessibleChanged_) return;
+  accessibleChanged_ = false;
+  backend::UpdateAccessibleTree(handle_, AccessibleTree());
+}
+
+void TForm::AccessibleActionRequested(int node) {
+  if (TControl* control = AccessibleControl(node)) {
+    SetActiveControl(control);
+    control->OnClick(control);  // the handler may free the control
+  }
+  TellAccessibleChanges();
+}
+
+void TForm::AccessibleFocusRequested(int node) {
+  if (TControl* control = AccessibleControl(node)) SetActiveControl(control);
+  TellAccessibleChanges();
 }
 
 TShiftState TForm::ButtonFlag(TMouseButton button) {
@@ -176,12 +248,17 @@ void TForm::EndCapture(int x, int y) {
   Hover(under);
 }
 
-void TForm::PointerMoved(int x, int y) { DesignedPointerMoved(scale_.Back(x), scale_.Back(y)); }
+void TForm::PointerMoved(int x, int y) {
+  DesignedPointerMoved(scale_.Back(x), scale_.Back(y));
+  TellAccessibleChanges();
+}
 void TForm::ButtonPressed(TMouseButton button, int x, int y) {
   DesignedButtonPressed(button, scale_.Back(x), scale_.Back(y));
+  TellAccessibleChanges();
 }
 void TForm::ButtonReleased(TMouseButton button, int x, int y) {
   DesignedButtonReleased(button, scale_.Back(x), scale_.Back(y));
+  TellAccessibleChanges();
 }
 
 void TForm::DesignedPointerMoved(int x, int y) {
@@ -213,7 +290,10 @@ void TForm::DesignedButtonReleased(TMouseButton button, int x, int y) {
   if (click) target->OnClick(target);
 }
 
-void TForm::PointerLeft() { Hover(nullptr); }
+void TForm::PointerLeft() {
+  Hover(nullptr);
+  TellAccessibleChanges();
+}
 
 static TMouseButton FromBackend(backend::MouseButton button) {
   switch (button) {
@@ -233,9 +313,13 @@ void TForm::ButtonReleased(backend::MouseButton button, int x, int y) {
 
 void TForm::KeyPressed(TKey key, TShiftState shift, bool repeat) {
   OnKeyDown(this, key, shift | Shift(), repeat);
+  TellAccessibleChanges();
 }
 
-void TForm::KeyReleased(TKey key, TShiftState shift) { OnKeyUp(this, key, shift | Shift(), false); }
+void TForm::KeyReleased(TKey key, TShiftState shift) {
+  OnKeyUp(this, key, shift | Shift(), false);
+  TellAccessibleChanges();
+}
 
 // The two lists of keys are in the same order.
 static_assert(static_cast<int>(backend::Key::Digit9) == static_cast<int>(TKey::vk9));
@@ -265,6 +349,7 @@ void TForm::KillTimer() {
 }
 
 void TForm::ControlRemoved(TControl* control) {
+  if (activeControl_ == control) activeControl_ = nullptr;
   if (hovered_ == control) hovered_ = nullptr;
   if (captured_ == control) {
     captured_ = nullptr;

@@ -54,6 +54,13 @@ class TForm : public TWinControl, private backend::WindowOwner {
   void SetTimer(unsigned ms);
   void KillTimer();
 
+  // The control with the keyboard focus, which a screen reader follows; null until one has it.
+  // Giving it to another control calls that control's OnEnter.
+  TControl* ActiveControl() const { return activeControl_; }
+  void SetActiveControl(TControl* control);
+  // What a screen reader is told: the window and its visible controls that have a role, in order.
+  backend::AccessibleTree AccessibleTree() const;
+
   void Paint(backend::Canvas& canvas) const override;
 
   // Raw window input in screen pixels, as a backend reports it; public so tests can drive a
@@ -64,9 +71,13 @@ class TForm : public TWinControl, private backend::WindowOwner {
   void PointerLeft() override;
   void KeyPressed(TKey key, TShiftState shift, bool repeat);
   void KeyReleased(TKey key, TShiftState shift);
-  void TimerFired() override { OnTimer(this); }
-  void CloseRequested() override { Close(); }
+  void TimerFired() override;
+  void CloseRequested() override;
   void DpiChanged(int dpi) override;
+  // A screen reader's requests count as input: an action focuses its control and clicks it; a
+  // focus request focuses it.
+  void AccessibleActionRequested(int node) override;
+  void AccessibleFocusRequested(int node) override;
 
  private:
   void ButtonPressed(backend::MouseButton button, int x, int y) override;
@@ -74,6 +85,12 @@ class TForm : public TWinControl, private backend::WindowOwner {
   void KeyPressed(backend::Key key, unsigned modifiers, bool repeat) override;
   void KeyReleased(backend::Key key, unsigned modifiers) override;
   void ControlRemoved(TControl* control) override;
+  void ChildAccessibleChanged() override { accessibleChanged_ = true; }
+  // Gives the backend the accessible tree if it has changed since it was last given; called as
+  // each piece of input has been handled, however many changes it made.
+  void TellAccessibleChanges();
+  std::vector<TControl*> AccessibleControls() const;
+  TControl* AccessibleControl(int node) const;
   void Hover(TControl* control);
   // The control a button event goes to: the held one, else the one under the pointer.
   TControl* ButtonTarget(int x, int y);
@@ -95,6 +112,8 @@ class TForm : public TWinControl, private backend::WindowOwner {
   TControl* captured_ = nullptr;   // the control the left button went down on, until it comes up
   bool captureOwesLeave_ = false;  // it heard a button while the pointer was off it
   TShiftState buttonsDown_ = 0;
+  TControl* activeControl_ = nullptr;
+  bool accessibleChanged_ = true;  // the tree has not been given since it last changed
 };
 
 // The application owns the forms. Their lifetimes end inside its own, in an order it decides:

@@ -111,6 +111,8 @@ void SetTimer(WindowHandle window, unsigned ms) {
 
 void KillTimer(WindowHandle window) { ::KillTimer(static_cast<HWND>(window), win32::MainTimerId); }
 
+void UpdateAccessibleTree(WindowHandle, const AccessibleTree&) {}  // placeholder: MSAA replaces it
+
 void RunMessageLoop() {
   MSG message;
   for (;;) {

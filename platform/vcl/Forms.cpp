@@ -171,7 +171,7 @@ backend::AccessibleTree TForm::AccessibleTree() const {
   for (const TControl* control : AccessibleControls()) {
     backend::AccessibleNode node;
     node.role = control->AccessibleRole() == TAccessibleRole::arLink ? backend::AccessibleRole::Link
-                                                                      : backend::AccessibleRole::PushButton;
+                                                                     : backend::AccessibleRole::PushButton;
     node.name = control->AccessibleName();
     // Each edge scaled on its own, as painting does, so the node covers exactly its pixels.
     node.left = scale_.Of(control->Left());

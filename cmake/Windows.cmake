@@ -11,6 +11,7 @@ add_library(tallyo_win32 OBJECT
   platform/win32/Win32Frame.cpp
   platform/win32/Win32Dpi.cpp
   platform/win32/Win32ErrorBox.cpp
+  platform/win32/Win32Accessible.cpp
   platform/FormResource.cpp)
 target_include_directories(tallyo_win32 PUBLIC platform)
 target_link_libraries(tallyo_win32 PUBLIC tallyo_warnings)
@@ -22,7 +23,9 @@ add_executable(tallyo47 WIN32 app/Tallyo47.cpp)
 set_target_properties(tallyo47 PROPERTIES OUTPUT_NAME Tallyo_47)
 tallyo_resource_script(tallyo47 RESOURCES ${TALLYO_RESOURCES})
 add_dependencies(tallyo47 tallyo_stored_form)
-target_link_libraries(tallyo47 PRIVATE tallyo_program tallyo_vcl tallyo_win32 winmm shell32 gdi32 user32)
+# MSAA: uuid before oleacc, or IID_IAccessible binds to an import thunk and readers get garbage.
+target_link_libraries(tallyo47 PRIVATE tallyo_program tallyo_vcl tallyo_win32 winmm shell32 gdi32 user32
+                      uuid oleacc ole32 oleaut32)
 target_link_options(tallyo47 PRIVATE -static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s>)
 
 # The least Win32 window, which wine_startup_bench times beside the program under the same

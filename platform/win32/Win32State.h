@@ -10,12 +10,16 @@
 
 namespace win32 {
 
+class ClientAccessible;
+
 struct Win32MainWindow {
   HWND hwnd = nullptr;
   backend::WindowOwner* owner = nullptr;
   backend::WindowLook look;
   bool trackingLeave = false;  // a WM_MOUSELEAVE has been asked for
   FontCache fonts;
+  backend::AccessibleTree accessibleTree;  // as the form last told it
+  ClientAccessible* accessible = nullptr;  // made when a screen reader first asks
 };
 
 struct Win32BackendState {
@@ -24,6 +28,7 @@ struct Win32BackendState {
   HCURSOR arrow = nullptr, hand = nullptr;
   HCURSOR cursor = nullptr;    // what the client area shows now
   int dpi = 96;                // the DPI the form was last told of
+  bool oleStarted = false;     // a screen reader asked for the window's object
   std::exception_ptr failure;  // thrown by a handler, rethrown by the message loop
 };
 

@@ -1,11 +1,12 @@
 // The Win32 backend's window: its class, creating it to the form's look, repaint requests, the
-// cursor, the one-shot timer and the message loop. What the messages mean is in Win32WindowProc.cpp.
+// cursor, the one-shot timer, the tree screen readers are told and the message loop. What the messages mean is in Win32WindowProc.cpp.
 #include <windows.h>
 
 #include <memory>
 #include <string>
 #include <utility>
 
+#include "Win32Accessible.h"
 #include "Win32Dpi.h"
 #include "Win32Frame.h"
 #include "Win32State.h"
@@ -62,6 +63,7 @@ int ScreenDpi() {
 }
 
 void ShutDown() {
+  win32::EndAccessibility();
   if (state.windowClass) UnregisterClassW(win32::WindowClassName, state.instance);
   state = win32::Win32BackendState{};
 }
@@ -94,6 +96,7 @@ void PrepareFonts(WindowHandle, const std::vector<Font>&) {}
 void DestroyWindow(WindowHandle window) {
   win32::Win32MainWindow* main = &win32::MainOf(window);
   ::DestroyWindow(static_cast<HWND>(window));
+  win32::DisconnectAccessible(*main);
   delete main;
 }
 
@@ -111,7 +114,9 @@ void SetTimer(WindowHandle window, unsigned ms) {
 
 void KillTimer(WindowHandle window) { ::KillTimer(static_cast<HWND>(window), win32::MainTimerId); }
 
-void UpdateAccessibleTree(WindowHandle, const AccessibleTree&) {}  // placeholder: MSAA replaces it
+void UpdateAccessibleTree(WindowHandle window, const AccessibleTree& tree) {
+  win32::TakeAccessibleTree(win32::MainOf(window), tree);
+}
 
 void RunMessageLoop() {
   MSG message;

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <windowsx.h>
 
+#include "Win32Accessible.h"
 #include "Win32Dpi.h"
 #include "Win32State.h"
 
@@ -146,6 +147,8 @@ LRESULT Dispatch(Win32MainWindow& main, UINT message, WPARAM wParam, LPARAM lPar
       break;
     case WM_CLOSE: main.owner->CloseRequested(); return 0;  // the form decides; it ends the loop
     case WM_DPICHANGED: OnDpiChanged(main, wParam, lParam); return 0;
+    case WM_GETOBJECT: return AnswerGetObject(main, wParam, lParam);
+    case AccessibleRequestMessage: DeliverAccessibleRequest(main, wParam, lParam); return 0;
     default: break;
   }
   return DefWindowProcW(main.hwnd, message, wParam, lParam);

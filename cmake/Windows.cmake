@@ -35,3 +35,14 @@ if(TALLYO_WIN32_FLOOR)
   add_executable(win32_floor WIN32 bench/win32_floor.c)
   target_link_libraries(win32_floor PRIVATE tallyo_warnings gdi32 user32)
 endif()
+
+# The MSAA client the end-to-end tests read the window's accessible tree with, as a screen reader
+# would. Built only in the sub-builds made for the tests; never installed or packaged.
+option(TALLYO_MSAA_CLIENT "Also build tests/wine/msaa_client.cpp, the tests' screen reader" OFF)
+if(TALLYO_MSAA_CLIENT)
+  add_executable(msaa_client tests/wine/msaa_client.cpp)
+  target_compile_definitions(msaa_client PRIVATE UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
+  # uuid before oleacc, as for the program.
+  target_link_libraries(msaa_client PRIVATE tallyo_warnings uuid oleacc ole32 oleaut32 user32)
+  target_link_options(msaa_client PRIVATE -static -static-libgcc -static-libstdc++)
+endif()

@@ -1,14 +1,14 @@
 # The Windows executables, cross-built beside the Linux one from the same source: the i686
 # release and its x86_64 twin, which the end-to-end tests run under Wine (this machine runs no
 # 32-bit code). Each is a build of its own with the toolchain its preset names. With the tests
-# each also builds the benchmarks' Win32 floor beside the program.
+# each also builds the benchmarks' Win32 floor and the tests' MSAA client beside the program.
 include(ExternalProject)
 
 function(tallyo_windows_twin arch)
   set(dir ${CMAKE_BINARY_DIR}/windows-${arch})
   set(made ${dir}/Tallyo_47.exe)
   if(TALLYO_TESTS)
-    list(APPEND made ${dir}/win32_floor.exe)
+    list(APPEND made ${dir}/win32_floor.exe ${dir}/msaa_client.exe)
   endif()
   ExternalProject_Add(tallyo47_windows_${arch}
     SOURCE_DIR ${PROJECT_SOURCE_DIR}
@@ -20,6 +20,7 @@ function(tallyo_windows_twin arch)
       -DTALLYO_WERROR=${TALLYO_WERROR}
       -DTALLYO_HOME_HOST=${TALLYO_HOME_HOST}
       -DTALLYO_WIN32_FLOOR=${TALLYO_TESTS}
+      -DTALLYO_MSAA_CLIENT=${TALLYO_TESTS}
     BUILD_ALWAYS ON
     INSTALL_COMMAND ""
     BUILD_BYPRODUCTS ${made}
@@ -27,6 +28,7 @@ function(tallyo_windows_twin arch)
   string(TOUPPER ${arch} ARCH)
   set(TALLYO_WINDOWS_${ARCH}_EXE ${dir}/Tallyo_47.exe PARENT_SCOPE)
   set(TALLYO_WINDOWS_${ARCH}_FLOOR ${dir}/win32_floor.exe PARENT_SCOPE)
+  set(TALLYO_WINDOWS_${ARCH}_MSAA_CLIENT ${dir}/msaa_client.exe PARENT_SCOPE)
 endfunction()
 
 tallyo_windows_twin(i686)

@@ -30,13 +30,17 @@ LANG_RUSSIAN = 1049  # MAKELANGID(LANG_RUSSIAN, SUBLANG_DEFAULT)
 SYSTEM_DLLS = {
     "kernel32.dll", "user32.dll", "gdi32.dll", "winmm.dll", "shell32.dll", "msvcrt.dll",
     "advapi32.dll", "comctl32.dll", "comdlg32.dll", "ole32.dll", "oleaut32.dll", "shlwapi.dll",
-    "uxtheme.dll", "version.dll", "imm32.dll", "ntdll.dll",
+    "uxtheme.dll", "version.dll", "imm32.dll", "ntdll.dll", "oleacc.dll",
 }
 # The Windows calls the program makes itself, each from the DLL that must provide it.
 PROGRAM_CALLS = {
     "kernel32.dll": ["FindResourceW", "LoadResource", "LockResource", "FreeResource"],
     "winmm.dll": ["sndPlaySoundA", "PlaySoundA"],
     "shell32.dll": ["ShellExecuteA"],
+    # Screen readers: the window's accessible object, handed over on WM_GETOBJECT.
+    "oleacc.dll": ["LresultFromObject"],
+    "ole32.dll": ["OleInitialize", "CoDisconnectObject"],
+    "user32.dll": ["NotifyWinEvent"],
 }
 RECORDINGS = [f"NUM_{i}" for i in range(112)] + ["GOOD_MORN", "GOOD_NOON", "GOOD_EVEN", "GOOD_NIGT"]
 VERSION = (2, 1, 0, 0)

@@ -180,9 +180,9 @@ void CALLBACK OnWinEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG objectId, L
 
 void Listen(HWND hwnd, int count, DWORD ms) {
   listened = hwnd;
-  DWORD process = 0;
-  GetWindowThreadProcessId(hwnd, &process);
-  const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, OnWinEvent, process, 0,
+  // Every process's events, as screen readers ask for them, the window picked out in the callback
+  // (under Wine 8 a hook limited to the program's process id heard nothing).
+  const HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, OnWinEvent, 0, 0,
                                              WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
   if (!hook) {
     Line("listen failed error=" + std::to_string(GetLastError()));
@@ -193,7 +193,7 @@ void Listen(HWND hwnd, int count, DWORD ms) {
   while (heard < count) {
     const DWORD now = GetTickCount();
     if (static_cast<LONG>(end - now) <= 0) break;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, end - now, QS_ALLINPUT);
+    MsgWaitForMultipleObjectsEx(0, nullptr, end - now, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
   }

@@ -7,35 +7,14 @@
 
 #include "common.h"
 #include "desktop.h"
+#include "idle_report.h"
 
 namespace {
 
 void report(pid_t pid, const std::string& driver, const char* phase, int seconds) {
-  const double cpu0 = bench::cpu_ms(pid);
-  const auto sw0 = bench::switches(pid);
-  const auto t0 = bench::Clock::now();
-  bench::sleep_ms(seconds * 1000.0);
-  const double cpu1 = bench::cpu_ms(pid);
-  const auto sw1 = bench::switches(pid);
-  const double wall = bench::ms_between(t0, bench::Clock::now());
-
-  long vol = 0, invol = 0;
-  std::string per_thread;
-  for (const auto& [tid, now] : sw1) {
-    auto was = sw0.find(tid);
-    long v = now.voluntary - (was != sw0.end() ? was->second.voluntary : 0);
-    long n = now.involuntary - (was != sw0.end() ? was->second.involuntary : 0);
-    vol += v;
-    invol += n;
-    if (v || n)
-      per_thread += "    " + now.name + ": " + std::to_string(v) + " voluntary, " + std::to_string(n) +
-                    " involuntary\n";
-  }
-  std::printf(
-      "SDL_AUDIODRIVER=%-6s %-13s  CPU %7.1f ms in %.1f s (%.2f%% of a core); %zu threads; switches %.1f/s "
-      "voluntary, %.1f/s involuntary\n%s",
-      driver.c_str(), phase, cpu1 - cpu0, wall / 1000, 100.0 * (cpu1 - cpu0) / wall, sw1.size(),
-      vol * 1000.0 / wall, invol * 1000.0 / wall, per_thread.c_str());
+  char label[64];
+  std::snprintf(label, sizeof label, "SDL_AUDIODRIVER=%-6s %-13s", driver.c_str(), phase);
+  bench::idle_report(pid, label, seconds);
 }
 
 void measure(const std::string& prog, const std::string& driver, int seconds) {

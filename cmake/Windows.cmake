@@ -23,9 +23,8 @@ add_executable(tallyo47 WIN32 app/Tallyo47.cpp)
 set_target_properties(tallyo47 PROPERTIES OUTPUT_NAME Tallyo_47)
 tallyo_resource_script(tallyo47 RESOURCES ${TALLYO_RESOURCES})
 add_dependencies(tallyo47 tallyo_stored_form)
-# MSAA: uuid before oleacc, or IID_IAccessible binds to an import thunk and readers get garbage.
-target_link_libraries(tallyo47 PRIVATE tallyo_program tallyo_vcl tallyo_win32 winmm shell32 gdi32 user32
-                      uuid oleacc ole32 oleaut32)
+# OLE's calls are looked up when a screen reader first asks; uuid gives the interface ids.
+target_link_libraries(tallyo47 PRIVATE tallyo_program tallyo_vcl tallyo_win32 winmm shell32 gdi32 user32 uuid)
 target_link_options(tallyo47 PRIVATE -static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s>)
 
 # The least Win32 window, which wine_startup_bench times beside the program under the same

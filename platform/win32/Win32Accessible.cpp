@@ -8,21 +8,60 @@
 #include <oleacc.h>
 
 #include <climits>
-#include <cstdlib>
+#include <string>
 
 namespace win32 {
 
 namespace {
 
+// The OLE calls a reader needs, looked up when the first reader asks, so that a program nobody
+// reads neither loads OLE's libraries nor starts OLE.
+struct OleCalls {
+  bool loaded = false;
+  bool started = false;  // OleInitialize succeeded
+  HRESULT(WINAPI* initialize)(LPVOID) = nullptr;
+  void(WINAPI* uninitialize)() = nullptr;
+  HRESULT(WINAPI* disconnectObject)(LPUNKNOWN, DWORD) = nullptr;
+  BSTR(WINAPI* allocString)(const OLECHAR*, UINT) = nullptr;
+  LRESULT(WINAPI* lresultFromObject)(REFIID, WPARAM, LPUNKNOWN) = nullptr;
+  HRESULT(WINAPI* objectFromWindow)(HWND, DWORD, REFIID, void**) = nullptr;
+};
+OleCalls ole;
+
+template <typename Call>
+bool Find(HMODULE library, const char* name, Call& call) {
+  call = library ? reinterpret_cast<Call>(reinterpret_cast<void*>(GetProcAddress(library, name))) : nullptr;
+  return call != nullptr;
+}
+
+// True once OLE is started and every call is at hand.
+bool StartOle() {
+  if (!ole.loaded) {
+    ole.loaded = true;
+    const HMODULE ole32 = LoadLibraryW(L"ole32.dll");
+    const HMODULE oleaut32 = LoadLibraryW(L"oleaut32.dll");
+    const HMODULE oleacc = LoadLibraryW(L"oleacc.dll");
+    const bool found = Find(ole32, "OleInitialize", ole.initialize) &&
+                       Find(ole32, "OleUninitialize", ole.uninitialize) &&
+                       Find(ole32, "CoDisconnectObject", ole.disconnectObject) &&
+                       Find(oleaut32, "SysAllocStringLen", ole.allocString) &&
+                       Find(oleacc, "LresultFromObject", ole.lresultFromObject) &&
+                       Find(oleacc, "AccessibleObjectFromWindow", ole.objectFromWindow);
+    ole.started = found && SUCCEEDED(ole.initialize(nullptr));
+  }
+  return ole.started;
+}
+
 constexpr wchar_t PressAction[] = L"Press";
 constexpr wchar_t JumpAction[] = L"Jump";
 
-BSTR BstrOf(const backend::Text& text) {
-  return SysAllocStringLen(Wide(text), static_cast<UINT>(text.size()));
-}
+BSTR BstrOf(const std::wstring& text) { return ole.allocString(text.c_str(), static_cast<UINT>(text.size())); }
+BSTR BstrOf(const backend::Text& text) { return ole.allocString(Wide(text), static_cast<UINT>(text.size())); }
+
+// What VariantInit does, without oleaut32 for it.
+void Empty(VARIANT* variant) { variant->vt = VT_EMPTY; }
 
 void SetChild(VARIANT* variant, LONG child) {
-  VariantInit(variant);
   variant->vt = VT_I4;
   variant->lVal = child;
 }
@@ -71,7 +110,7 @@ class ClientAccessible final : public IAccessible {
     *parent = nullptr;
     if (!main_) return CO_E_OBJNOTCONNECTED;
     // The frame's own object, which the system makes for every window.
-    return AccessibleObjectFromWindow(main_->hwnd, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
+    return ole.objectFromWindow(main_->hwnd, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
                                       reinterpret_cast<void**>(parent));
   }
   HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
@@ -99,7 +138,7 @@ class ClientAccessible final : public IAccessible {
   }
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
     if (!role) return E_POINTER;
-    VariantInit(role);
+    Empty(role);
     if (const HRESULT bad = Check(child, true)) return bad;
     LONG value = ROLE_SYSTEM_CLIENT;
     if (child.lVal != CHILDID_SELF)
@@ -109,7 +148,7 @@ class ClientAccessible final : public IAccessible {
   }
   HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* stateOut) override {
     if (!stateOut) return E_POINTER;
-    VariantInit(stateOut);
+    Empty(stateOut);
     if (const HRESULT bad = Check(child, true)) return bad;
     const bool windowFocused = GetFocus() == main_->hwnd;
     const int focused = main_->accessibleTree.focused;
@@ -128,7 +167,7 @@ class ClientAccessible final : public IAccessible {
     *action = nullptr;
     if (const HRESULT bad = Check(child, true)) return bad;
     if (child.lVal == CHILDID_SELF) return DISP_E_MEMBERNOTFOUND;
-    *action = SysAllocString(Node(child).role == backend::AccessibleRole::Link ? JumpAction : PressAction);
+    *action = BstrOf(std::wstring(Node(child).role == backend::AccessibleRole::Link ? JumpAction : PressAction));
     return *action ? S_OK : E_OUTOFMEMORY;
   }
   HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override { return NoText(child, value); }
@@ -148,7 +187,7 @@ class ClientAccessible final : public IAccessible {
   // ---- IAccessible: focus and selection
   HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
     if (!focus) return E_POINTER;
-    VariantInit(focus);
+    Empty(focus);
     if (!main_) return CO_E_OBJNOTCONNECTED;
     if (GetFocus() != main_->hwnd) return S_FALSE;  // VT_EMPTY: the focus is elsewhere
     SetChild(focus, main_->accessibleTree.focused + 1);  // CHILDID_SELF when no node has it
@@ -156,7 +195,7 @@ class ClientAccessible final : public IAccessible {
   }
   HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
     if (!selection) return E_POINTER;
-    VariantInit(selection);
+    Empty(selection);
     if (!main_) return CO_E_OBJNOTCONNECTED;
     return S_FALSE;  // nothing here is selectable
   }
@@ -189,7 +228,7 @@ class ClientAccessible final : public IAccessible {
   }
   HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* found) override {
     if (!found) return E_POINTER;
-    VariantInit(found);
+    Empty(found);
     if (!main_) return CO_E_OBJNOTCONNECTED;
     POINT point{x, y};
     ScreenToClient(main_->hwnd, &point);
@@ -210,7 +249,7 @@ class ClientAccessible final : public IAccessible {
   }
   HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT* end) override {
     if (!end) return E_POINTER;
-    VariantInit(end);
+    Empty(end);
     if (const HRESULT bad = Check(start, true)) return bad;
     const LONG found = Navigate(direction, start.lVal);
     if (found < 0) return E_INVALIDARG;
@@ -305,13 +344,9 @@ class ClientAccessible final : public IAccessible {
 LRESULT AnswerGetObject(Win32MainWindow& main, WPARAM wParam, LPARAM lParam) {
   if (static_cast<DWORD>(lParam) != static_cast<DWORD>(OBJID_CLIENT))
     return DefWindowProcW(main.hwnd, WM_GETOBJECT, wParam, lParam);
-  // OLE is started only for a reader, so a start without one does not pay for it.
-  if (!state.oleStarted) {
-    if (FAILED(OleInitialize(nullptr))) return DefWindowProcW(main.hwnd, WM_GETOBJECT, wParam, lParam);
-    state.oleStarted = true;
-  }
+  if (!StartOle()) return DefWindowProcW(main.hwnd, WM_GETOBJECT, wParam, lParam);
   if (!main.accessible) main.accessible = new ClientAccessible(main);
-  return LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(main.accessible));
+  return ole.lresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(main.accessible));
 }
 
 void TakeAccessibleTree(Win32MainWindow& main, const backend::AccessibleTree& tree) {
@@ -334,15 +369,14 @@ void DisconnectAccessible(Win32MainWindow& main) {
   if (!main.accessible) return;
   main.accessible->Disconnect();
   // Readers in other processes lose their proxies now rather than when they let go.
-  CoDisconnectObject(static_cast<IAccessible*>(main.accessible), 0);
+  ole.disconnectObject(static_cast<IAccessible*>(main.accessible), 0);
   main.accessible->Release();
   main.accessible = nullptr;
 }
 
 void EndAccessibility() {
-  if (!state.oleStarted) return;
-  OleUninitialize();
-  state.oleStarted = false;
+  if (ole.started) ole.uninitialize();
+  ole.started = false;
 }
 
 }  // namespace win32

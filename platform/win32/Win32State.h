@@ -28,7 +28,6 @@ struct Win32BackendState {
   HCURSOR arrow = nullptr, hand = nullptr;
   HCURSOR cursor = nullptr;    // what the client area shows now
   int dpi = 96;                // the DPI the form was last told of
-  bool oleStarted = false;     // a screen reader asked for the window's object
   std::exception_ptr failure;  // thrown by a handler, rethrown by the message loop
 };
 

@@ -37,9 +37,7 @@ PROGRAM_CALLS = {
     "kernel32.dll": ["FindResourceW", "LoadResource", "LockResource", "FreeResource"],
     "winmm.dll": ["sndPlaySoundA", "PlaySoundA"],
     "shell32.dll": ["ShellExecuteA"],
-    # Screen readers: the window's accessible object, handed over on WM_GETOBJECT.
-    "oleacc.dll": ["LresultFromObject"],
-    "ole32.dll": ["OleInitialize", "CoDisconnectObject"],
+    # The focus event for screen readers; OLE's calls are looked up only when a reader asks.
     "user32.dll": ["NotifyWinEvent"],
 }
 RECORDINGS = [f"NUM_{i}" for i in range(112)] + ["GOOD_MORN", "GOOD_NOON", "GOOD_EVEN", "GOOD_NIGT"]

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -105,25 +106,62 @@ class Msaa : public testing::Test {
     return std::string(e2e::kWineScheme) +
            (e2e::runs_as_32_bit_windows(e2e::program_path()) ? TALLYO_MSAA_CLIENT_I686 : TALLYO_MSAA_CLIENT_X86_64);
   }
-  e2e::EnvChanges client_env() const { return {{"DISPLAY", server_.name()}}; }
+
+  // Winedbg left out: a client that faults ends at once instead of waiting on a debugger.
+  e2e::EnvChanges client_env() const {
+    return {{"DISPLAY", server_.name()}, {"WINEDLLOVERRIDES", "mscoree=;mshtml=;winemenubuilder.exe=d;winedbg.exe=d"}};
+  }
+
+  // Under qemu, Wine now and then fails a new 32-bit process: its ntdll lands off its preferred
+  // address ("expect trouble") and a thread faults at a wild address, at start or a little later,
+  // whatever the program runs. Under emulation a client that did not finish (or get ready) is
+  // started again, a few times at most; on the twin, never.
+  static bool emulated() { return e2e::runs_as_32_bit_windows(e2e::program_path()); }
+  static constexpr int kStarts = 4;
 
   // Runs the client to its end with these commands; its answers, line by line.
   std::vector<Fields> ask(const std::vector<std::string>& commands) {
-    const e2e::RunResult r = e2e::run_program(client(), commands, client_env(), Ms(60000));
+    e2e::RunResult r;
+    for (int start = 0; start < kStarts; ++start) {
+      r = e2e::run_program(client(), commands, client_env(), Ms(30000));
+      if (!emulated() || r.status.exited_with(0)) break;
+    }
     EXPECT_TRUE(r.status.exited_with(0)) << "msaa_client " << r.status.describe() << "\nstderr:\n" << r.err;
     return lines_of(r.out);
   }
 
-  // The client left running (listening, holding), its answers in a file.
-  std::unique_ptr<e2e::Process> start_client(const std::vector<std::string>& commands, const std::string& name) {
+  // The client left running (listening, holding) once it says `ready`, its answers in a file.
+  std::unique_ptr<e2e::Process> start_client(const std::vector<std::string>& commands, const std::string& ready) {
     e2e::Launch launch = e2e::launch_command(client(), commands);
     for (auto& [k, v] : client_env()) launch.env[k] = v;
-    out_ = tmp_.path() / (name + ".out");
-    return std::make_unique<e2e::Process>(launch.argv, launch.env, out_, tmp_.path() / (name + ".err"));
+    std::unique_ptr<e2e::Process> process;
+    for (int start = 0; start < kStarts; ++start) {
+      out_ = tmp_.path() / ("client" + std::to_string(start) + ".out");
+      process = std::make_unique<e2e::Process>(launch.argv, launch.env, out_, tmp_.path() / "client.err");
+      if (wait_for_client_line(ready, Ms(30000)) || !emulated()) break;
+    }
+    EXPECT_TRUE(wait_for_client_line(ready, Ms(1000))) << client_out();
+    return process;
   }
   std::string client_out() const { return read_text(out_); }
   bool wait_for_client_line(const std::string& text, Ms timeout) {
     return e2e::wait_until([&] { return client_out().find(text) != std::string::npos; }, timeout, Ms(50));
+  }
+
+  // The program closed as a person would must end cleanly. Under qemu alone the emulator itself
+  // may fault as a 32-bit process that has run OLE's threads ends ("qemu: uncaught target
+  // signal"), after the program has done all it was asked; that is reported, not failed. The
+  // same code on the twin must end cleanly every time.
+  void expect_clean_exit() {
+    app_->request_close();
+    const e2e::ExitStatus st = app_->wait_exit(Ms(20000));
+    if (emulated() && st.kind == e2e::ExitStatus::Kind::Signaled &&
+        app_->stderr_text().find("qemu: uncaught target signal") != std::string::npos) {
+      RecordProperty("emulator_fault_at_exit", st.describe());
+      std::cout << "note: the emulator faulted as the release ended (" << st.describe() << ")\n";
+      return;
+    }
+    EXPECT_TRUE(st.exited_with(0)) << st.describe() << "\nstderr:\n" << app_->stderr_text();
   }
 
   // A tile's place on the screen, as the reader should be told it.
@@ -241,8 +279,7 @@ TEST_F(Msaa, NavigatesAndRefusesChildIdsItHasNot) {
 // the tiles raises nothing; a reader asking to focus 56 makes it the hot tile, and says so.
 TEST_F(Msaa, FocusEventsFollowTheKeysAndAReadersRequest) {
   start();
-  auto listener = start_client({"listen", "3", "60000"}, "listen");
-  ASSERT_TRUE(wait_for_client_line("listening", Ms(60000))) << client_out();
+  auto listener = start_client({"listen", "3", "90000"}, "listening");
   for (int tile : {10, 11, 30}) {
     app_->move_to(board::all_tiles()[tile].centre_x(), board::all_tiles()[tile].centre_y());
     app_->sync();
@@ -251,7 +288,7 @@ TEST_F(Msaa, FocusEventsFollowTheKeysAndAReadersRequest) {
   ASSERT_TRUE(wait_for_client_line("child=1 ", Ms(20000))) << client_out();
   app_->key("Right");
   ASSERT_TRUE(wait_for_client_line("child=2 ", Ms(20000))) << client_out();
-  const auto selected = ask({"select", "57"});
+  const auto selected = starting(ask({"select", "57"}), "select");
   ASSERT_EQ(selected.size(), 1u);
   EXPECT_EQ(selected[0].at("hr"), kOk);
   EXPECT_TRUE(wait_for_client_line("heard 3", Ms(20000))) << client_out();
@@ -265,7 +302,7 @@ TEST_F(Msaa, FocusEventsFollowTheKeysAndAReadersRequest) {
     EXPECT_EQ(focus[i].at("name"), expected[i].second);
   }
 
-  const auto now = ask({"focus"});
+  const auto now = starting(ask({"focus"}), "focus");
   ASSERT_EQ(now.size(), 1u);
   EXPECT_EQ(now[0].at("id"), "57") << "get_accFocus after the reader's request";
 }
@@ -288,7 +325,7 @@ TEST_F(Msaa, DefaultActionsSpeakAndOpenTheHomePage) {
       Ms(20000));
   ASSERT_TRUE(greeting_end) << "no greeting in the capture";
 
-  const auto pressed = ask({"do", "57"});
+  const auto pressed = starting(ask({"do", "57"}), "do");
   ASSERT_EQ(pressed.size(), 1u);
   EXPECT_EQ(pressed[0].at("hr"), kOk);
   audio::wait_for_stream(
@@ -302,7 +339,7 @@ TEST_F(Msaa, DefaultActionsSpeakAndOpenTheHomePage) {
   EXPECT_TRUE(capture_.stream().silent(*greeting_end, *spoken)) << "something before NUM_56";
   EXPECT_EQ(xdg_open_.opened(), std::nullopt) << "pressing 56 opened a browser";
 
-  const auto jumped = ask({"do", "113"});
+  const auto jumped = starting(ask({"do", "113"}), "do");
   ASSERT_EQ(jumped.size(), 1u);
   EXPECT_EQ(jumped[0].at("hr"), kOk);
   EXPECT_TRUE(e2e::wait_until([&] { return xdg_open_.opened().has_value(); }, Ms(20000)))
@@ -318,8 +355,7 @@ TEST_F(Msaa, DefaultActionsSpeakAndOpenTheHomePage) {
 TEST_F(Msaa, AReaderKilledMidSessionLeavesTheProgramGoing) {
   start();
   {
-    auto holder = start_client({"hold", "60000"}, "hold");
-    ASSERT_TRUE(wait_for_client_line("holding", Ms(60000))) << client_out();
+    auto holder = start_client({"hold", "60000"}, "holding");
     holder->kill_group();
   }
   app_->key("Home");
@@ -330,19 +366,14 @@ TEST_F(Msaa, AReaderKilledMidSessionLeavesTheProgramGoing) {
   const auto focus = starting(lines, "focus");
   ASSERT_EQ(focus.size(), 1u);
   EXPECT_EQ(focus[0].at("id"), "1") << "Home, after the reader died";
-  app_->request_close();
-  const e2e::ExitStatus st = app_->wait_exit(Ms(20000));
-  EXPECT_TRUE(st.exited_with(0)) << st.describe() << "\nstderr:\n" << app_->stderr_text();
+  expect_clean_exit();
 }
 
 // A reader still holding the object when the program ends is answered with an error, at once.
 TEST_F(Msaa, AReaderHoldingTheObjectWhenTheWindowGoesGetsAnError) {
   start();
-  auto holder = start_client({"hold", "60000"}, "hold");
-  ASSERT_TRUE(wait_for_client_line("holding", Ms(60000))) << client_out();
-  app_->request_close();
-  const e2e::ExitStatus st = app_->wait_exit(Ms(20000));
-  EXPECT_TRUE(st.exited_with(0)) << st.describe() << "\nstderr:\n" << app_->stderr_text();
+  auto holder = start_client({"hold", "60000"}, "holding");
+  expect_clean_exit();
   const e2e::ExitStatus client_st = holder->wait(Ms(60000));
   EXPECT_TRUE(client_st.exited_with(0)) << "msaa_client " << client_st.describe() << "\n" << client_out();
   const auto after = starting(lines_of(client_out()), "after");

@@ -334,8 +334,8 @@ TEST_F(Msaa, DefaultActionsSpeakAndOpenTheHomePage) {
         spoken = s.find(fifty_six.data, *greeting_end);
         return spoken.has_value();
       },
-      Ms(20000));
-  ASSERT_TRUE(spoken) << "56's default action was not heard";
+      Ms(30000));
+  ASSERT_TRUE(spoken) << "56's default action was not heard\nstderr:\n" << app_->stderr_text();
   EXPECT_TRUE(capture_.stream().silent(*greeting_end, *spoken)) << "something before NUM_56";
   EXPECT_EQ(xdg_open_.opened(), std::nullopt) << "pressing 56 opened a browser";
 

@@ -1,5 +1,5 @@
-// The Windows program as a screen reader meets it under Wine: our own MSAA client (built for the
-// same machine as the program, run under the same wineserver) reads the window's client object,
+// The Windows program as a screen reader meets it under Wine: our own MSAA client (the x86_64
+// build, for the release too, run under the same wineserver) reads the window's client object,
 // its 113 tiles, their places on the screen and hit testing; does their default actions, heard at
 // the device or seen as the home page opening; and hears the focus events the keys raise through
 // an out-of-process WinEvent hook. Readers' bad questions and readers that go away are answered
@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <iostream>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -24,8 +23,8 @@ namespace {
 
 using e2e::Ms;
 
-#if !defined(TALLYO_MSAA_CLIENT_X86_64) || !defined(TALLYO_MSAA_CLIENT_I686) || !defined(TALLYO_HOME_HOST)
-#error "the MSAA clients' paths and the home page's host must be given"
+#if !defined(TALLYO_MSAA_CLIENT_X86_64) || !defined(TALLYO_HOME_HOST)
+#error "the MSAA client's path and the home page's host must be given"
 #endif
 const std::string kHomePage = std::string("http://") + TALLYO_HOME_HOST + "/Morvik.html";
 
@@ -101,29 +100,27 @@ class Msaa : public testing::Test {
     origin_ = app_->geometry();
   }
 
-  // The client built for the same machine as the program under test.
-  static std::string client() {
-    return std::string(e2e::kWineScheme) +
-           (e2e::runs_as_32_bit_windows(e2e::program_path()) ? TALLYO_MSAA_CLIENT_I686 : TALLYO_MSAA_CLIENT_X86_64);
-  }
+  // The reader: the x86_64 client, for the release too, as a 64-bit screen reader reads 32-bit
+  // programs on 64-bit Windows. (The i686 client, run through qemu as well, faulted in Wine's
+  // loading of it too often to be a steady witness; wine_idle_bench uses it.)
+  static std::string client() { return std::string(e2e::kWineScheme) + TALLYO_MSAA_CLIENT_X86_64; }
 
   // Winedbg left out: a client that faults ends at once instead of waiting on a debugger.
   e2e::EnvChanges client_env() const {
     return {{"DISPLAY", server_.name()}, {"WINEDLLOVERRIDES", "mscoree=;mshtml=;winemenubuilder.exe=d;winedbg.exe=d"}};
   }
 
-  // Under qemu, Wine now and then fails a new 32-bit process: its ntdll lands off its preferred
-  // address ("expect trouble") and a thread faults at a wild address, at start or a little later,
-  // whatever the program runs. Under emulation a client that did not finish (or get ready) is
-  // started again, a few times at most; on the twin, never.
+  // With the release under qemu, now and then a reader's exchange with it never ends (seen here
+  // about once in ten runs, from either client, whatever it asked); there a client that did not
+  // finish, or get ready, is started again, a few times at most. On the twin, never.
   static bool emulated() { return e2e::runs_as_32_bit_windows(e2e::program_path()); }
-  static constexpr int kStarts = 4;
+  static constexpr int kStarts = 3;
 
   // Runs the client to its end with these commands; its answers, line by line.
   std::vector<Fields> ask(const std::vector<std::string>& commands) {
     e2e::RunResult r;
     for (int start = 0; start < kStarts; ++start) {
-      r = e2e::run_program(client(), commands, client_env(), Ms(30000));
+      r = e2e::run_program(client(), commands, client_env(), Ms(20000));
       if (!emulated() || r.status.exited_with(0)) break;
     }
     EXPECT_TRUE(r.status.exited_with(0)) << "msaa_client " << r.status.describe() << "\nstderr:\n" << r.err;
@@ -138,7 +135,7 @@ class Msaa : public testing::Test {
     for (int start = 0; start < kStarts; ++start) {
       out_ = tmp_.path() / ("client" + std::to_string(start) + ".out");
       process = std::make_unique<e2e::Process>(launch.argv, launch.env, out_, tmp_.path() / "client.err");
-      if (wait_for_client_line(ready, Ms(30000)) || !emulated()) break;
+      if (wait_for_client_line(ready, Ms(20000)) || !emulated()) break;
     }
     EXPECT_TRUE(wait_for_client_line(ready, Ms(1000))) << client_out();
     return process;
@@ -148,19 +145,10 @@ class Msaa : public testing::Test {
     return e2e::wait_until([&] { return client_out().find(text) != std::string::npos; }, timeout, Ms(50));
   }
 
-  // The program closed as a person would must end cleanly. Under qemu alone the emulator itself
-  // may fault as a 32-bit process that has run OLE's threads ends ("qemu: uncaught target
-  // signal"), after the program has done all it was asked; that is reported, not failed. The
-  // same code on the twin must end cleanly every time.
+  // The program closed as a person would ends cleanly.
   void expect_clean_exit() {
     app_->request_close();
     const e2e::ExitStatus st = app_->wait_exit(Ms(20000));
-    if (emulated() && st.kind == e2e::ExitStatus::Kind::Signaled &&
-        app_->stderr_text().find("qemu: uncaught target signal") != std::string::npos) {
-      RecordProperty("emulator_fault_at_exit", st.describe());
-      std::cout << "note: the emulator faulted as the release ended (" << st.describe() << ")\n";
-      return;
-    }
     EXPECT_TRUE(st.exited_with(0)) << st.describe() << "\nstderr:\n" << app_->stderr_text();
   }
 
@@ -353,8 +341,8 @@ TEST_F(Msaa, DefaultActionsSpeakAndOpenTheHomePage) {
 // A reader killed while it holds the window's object: the program still answers the keys and a
 // new reader finds it whole.
 TEST_F(Msaa, AReaderKilledMidSessionLeavesTheProgramGoing) {
-  // Seen here: under qemu the program still answered the window manager's pings once the reader
-  // was killed, but now and then every new client then hung inside Wine's RPC. The twin runs it.
+  // Seen here: under qemu the release still answered the window manager's pings once the reader
+  // was killed, but now and then every new reader then hung in Wine's RPC. The twin runs it.
   if (emulated()) GTEST_SKIP() << "a killed reader's successor may hang in Wine's RPC under qemu";
   start();
   {

@@ -223,7 +223,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: msaa_client COMMAND [ARGS]...\n");
     return 2;
   }
-  Line("started");  // past Wine's loading of the process, which may fail under emulation
   CoInitialize(nullptr);
   const HWND hwnd = FindProgramWindow();
   if (!hwnd) {

@@ -64,6 +64,10 @@ option(TALLYO_WINDOWS_TWINS "Also cross-build the Windows executable: the i686 r
 if(TALLYO_WINDOWS_TWINS)
   include(cmake/WindowsTwins.cmake)
 endif()
+option(TALLYO_WEB "Also build the web page with Emscripten: the site and the one-file page" ${TALLYO_TESTS})
+if(TALLYO_WEB)
+  include(cmake/WebBeside.cmake)
+endif()
 include(cmake/Package.cmake)
 
 if(TALLYO_TESTS)

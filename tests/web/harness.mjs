@@ -88,6 +88,9 @@ export function tiles(dpi = 96) {
       out.push({ index: out.length, row, column, pictureWhite: picture[row][column] === '#',
                  x: left, y: top, width: scaled(x + 30 * s - 1, dpi) - left, height: scaled(y + 29, dpi) - top,
                  bevel: scaled(x + 1, dpi) - left,
+                 // Inside the bevel: each of its edges is one designed pixel, scaled on its own.
+                 inner: { left: scaled(x + 1, dpi), top: scaled(y + 1, dpi),
+                          right: scaled(x + 30 * s - 2, dpi), bottom: scaled(y + 28, dpi) },
                  centre: [left + Math.floor((scaled(x + 30 * s - 1, dpi) - left) / 2),
                           top + Math.floor((scaled(y + 29, dpi) - top) / 2)] });
       column += s;
@@ -127,8 +130,8 @@ function blendPosition(c, bg, fg, tolerance = 4) {
 // and anything else (stray); with the columns the text spans.
 export function examine(image, tile, bg, fg) {
   const found = { background: 0, text: 0, blend: 0, stray: 0, firstStray: null, left: Infinity, right: -1 };
-  for (let y = tile.y + tile.bevel; y < tile.y + tile.height - tile.bevel; ++y) {
-    for (let x = tile.x + tile.bevel; x < tile.x + tile.width - tile.bevel; ++x) {
+  for (let y = tile.inner.top; y < tile.inner.bottom; ++y) {
+    for (let x = tile.inner.left; x < tile.inner.right; ++x) {
       const c = image.at(x, y);
       if (same(c, bg)) { ++found.background; continue; }
       const a = blendPosition(c, bg, fg);
@@ -196,6 +199,14 @@ export function findWhole(heardSamples, recording) {
     if (k === n) return start;
   }
   return -1;
+}
+
+// Where the recording starts in what was heard: its first 64 samples from its first sound.
+export function findStart(heardSamples, recording) {
+  const from = recording.findIndex((s) => s !== 0);
+  const head = recording.slice(from, from + 64);
+  const at = findWhole(heardSamples, head);
+  return at < 0 ? -1 : at - from;
 }
 
 // How many of the recording's first samples were heard exactly from a start, at most.

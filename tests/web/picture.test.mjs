@@ -32,8 +32,8 @@ for (const dpr of [1, 2]) {
       const bad = [];
       for (const t of tiles) {
         const want = t.pictureWhite ? h.white : h.navy;
-        for (let y = t.y + t.bevel; y < t.y + t.height - t.bevel; ++y)
-          for (let x = t.x + t.bevel; x < t.x + t.width - t.bevel; ++x)
+        for (let y = t.inner.top; y < t.inner.bottom; ++y)
+          for (let x = t.inner.left; x < t.inner.right; ++x)
             if (!h.same(image.at(x, y), want)) { bad.push(`tile ${t.index} (${x},${y}) = ${image.at(x, y)}`); y = Infinity; break; }
       }
       assert.deepEqual(bad, []);

@@ -47,15 +47,21 @@ Tallyo.sound = {
       ' process(inputs, outputs) { const input = inputs[0];' +
       ' if (input.length > 0) { outputs[0][0].set(input[0]); this.port.postMessage(input[0].slice(0)); }' +
       ' return true; } });';
-    const url = URL.createObjectURL(new Blob([code], { type: 'text/javascript' }));
+    // A page from disk has no origin to fetch a blob: module from; it takes a data: one.
+    const blob = URL.createObjectURL(new Blob([code], { type: 'text/javascript' }));
+    const data = 'data:text/javascript;base64,' + btoa(code);
     context.tapReady = false;
     this.heard.set(rate, []);
-    context.audioWorklet.addModule(url).then(() => {
+    context.audioWorklet.addModule(blob).catch(() => context.audioWorklet.addModule(data)).then(() => {
       const tap = new AudioWorkletNode(context, 'tallyo-tap',
                                        { numberOfInputs: 1, numberOfOutputs: 1, outputChannelCount: [1] });
       tap.port.onmessage = (event) => this.heard.get(rate).push(event.data);
       tap.connect(context.destination);
       context.output = tap;
+      context.tapReady = true;
+      this.startWanted();
+    }, (error) => {
+      console.warn('No tap on the sound: ' + error);
       context.tapReady = true;
       this.startWanted();
     });
@@ -170,11 +176,15 @@ Tallyo.sound = {
     this.startWanted();
   },
 
-  // For the tests: the samples that passed the tap at a rate, as 16-bit integers.
+  // For the tests: the samples that passed the tap at a rate, as 16-bit integers. Chromium
+  // decodes a 16-bit FLAC sample s to s / 32768 below zero and s / 32767 above it; this undoes
+  // exactly that.
   heardSamples(rate) {
     const blocks = this.heard.get(rate) || [];
     const samples = [];
-    for (const block of blocks) for (const value of block) samples.push(Math.round(value * 32768));
+    for (const block of blocks) {
+      for (const value of block) samples.push(Math.round(value < 0 ? value * 32768 : value * 32767));
+    }
     return samples;
   },
   clearHeard() { for (const blocks of this.heard.values()) blocks.length = 0; },

@@ -13,6 +13,7 @@ Tallyo.sound = {
   gestureSeen: false,
   fetchingStarted: false,
   heard: new Map(),       // rate -> [Float32Array], with ?tap
+  firstHeardMs: null,     // when the tap first heard sound since it was cleared, for the benchmark
 
   init() {
     for (const entry of Tallyo.recordings) this.recordings.set(entry[0], { rate: entry[1], source: entry[2] });
@@ -55,7 +56,10 @@ Tallyo.sound = {
     context.audioWorklet.addModule(blob).catch(() => context.audioWorklet.addModule(data)).then(() => {
       const tap = new AudioWorkletNode(context, 'tallyo-tap',
                                        { numberOfInputs: 1, numberOfOutputs: 1, outputChannelCount: [1] });
-      tap.port.onmessage = (event) => this.heard.get(rate).push(event.data);
+      tap.port.onmessage = (event) => {
+        if (this.firstHeardMs === null && event.data.some((value) => value !== 0)) this.firstHeardMs = performance.now();
+        this.heard.get(rate).push(event.data);
+      };
       tap.connect(context.destination);
       context.output = tap;
       context.tapReady = true;
@@ -187,6 +191,9 @@ Tallyo.sound = {
     }
     return samples;
   },
-  clearHeard() { for (const blocks of this.heard.values()) blocks.length = 0; },
+  clearHeard() {
+    for (const blocks of this.heard.values()) blocks.length = 0;
+    this.firstHeardMs = null;
+  },
 };
 Tallyo.sound.init();

@@ -58,8 +58,10 @@ def site(out, page_dir, program_js, program_wasm, flac_dir, icons):
     head = "\n".join(['<link rel="manifest" href="manifest.webmanifest">',
                       '<link rel="icon" href="icons/tallyo47.svg" type="image/svg+xml">',
                       '<link rel="apple-touch-icon" href="icons/tallyo47-256.png">'])
-    script = "\n".join(['<script src="tallyo47.js"></script>',
-                        "<script>if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js');</script>"])
+    # Registered before the program starts, which fetches the recordings through the worker.
+    script = "\n".join(["<script>var TALLYO_SERVICE_WORKER = 'serviceWorker' in navigator ?"
+                         " navigator.serviceWorker.register('sw.js') : null;</script>",
+                         '<script src="tallyo47.js"></script>'])
     write(os.path.join(out, "index.html"), page(page_dir, head, recordings, script))
     files, digest = ["./"], hashlib.sha256()
     for root, _, names in sorted(os.walk(out)):

@@ -72,6 +72,7 @@ async function clickToSound(url, { ready, clear, heard }, at) {
   return inFreshContext(async (page) => {
     await page.goto(url);
     await page.waitForFunction(ready, { timeout: 30000 });
+    await h.sleep(3000);  // the greeting has ended
     await page.evaluate(() => window.addEventListener('pointerup', (e) => { window.releasedAt = e.timeStamp; }, true));
     const times = [];
     for (let i = 0; i < runs; ++i) {
@@ -79,7 +80,7 @@ async function clickToSound(url, { ready, clear, heard }, at) {
       await page.mouse.click(...at);
       await page.waitForFunction(`(${heard}) !== null`, { timeout: 10000 });
       times.push(await page.evaluate(`(${heard}) - window.releasedAt`));
-      await h.sleep(300);
+      await h.sleep(1500);  // the recording has ended: the next sound heard is the next click's
     }
     return times;
   });
@@ -109,7 +110,7 @@ const walk = (dir) => { for (const entry of fs.readdirSync(dir, { withFileTypes:
 walk(path.join(root, 'site'));
 console.log('bytes:');
 console.log(`  the site on disk:             ${onDisk}`);
-console.log(`  a first visit transfers:      ${visit.bytesSent()} (the page's own loads, then the service worker's copy)`);
+console.log(`  a first visit transfers:      ${visit.bytesSent()} (the page's own loads, and the service worker's copy of the page's files)`);
 console.log(`  the one-file page:            ${fs.statSync(path.join(build, 'Tallyo_47.html')).size}`);
 await visit.close();
 

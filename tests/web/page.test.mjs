@@ -167,7 +167,12 @@ describe('the site after one visit', () => {
       await page.goto(own.url);
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null &&
                                         Tallyo.status.recordingsArrived === Tallyo.recordings.length, { timeout: 30000 });
-      await page.evaluate(() => navigator.serviceWorker.ready);
+      // Kept: every file of the site is in the worker's cache.
+      const files = JSON.parse((await (await fetch(own.url + 'sw.js')).text()).match(/const FILES = (.*);/)[1]);
+      await page.waitForFunction(async (count) => {
+        const names = await caches.keys();
+        return names.length === 1 && (await (await caches.open(names[0])).keys()).length >= count;
+      }, { timeout: 30000, polling: 500 }, files.length);
       await own.close();
       await page.setOfflineMode(true);
       await page.goto(own.url + '?tap');

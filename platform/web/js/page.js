@@ -8,6 +8,24 @@ var Tallyo = {
   status: { paints: 0, firstPaintMs: null, recordingsArrived: 0, played: [] },
 };
 
+// Settles once the site's service worker looks after the page (so that what the page fetches
+// is kept for offline use), or at once where there is none; a worker that is slow is not
+// waited for past a few seconds.
+Tallyo.controlled = new Promise((resolve) => {
+  const registering = typeof TALLYO_SERVICE_WORKER !== 'undefined' ? TALLYO_SERVICE_WORKER : null;
+  if (!registering || navigator.serviceWorker.controller) return resolve();
+  navigator.serviceWorker.addEventListener('controllerchange', () => resolve());
+  registering.catch(() => resolve());
+  setTimeout(resolve, 3000);
+});
+
+// Asks the service worker to keep whatever the page had before it took over.
+Tallyo.keepAll = function () {
+  if (typeof navigator.serviceWorker !== 'undefined' && navigator.serviceWorker.controller) {
+    navigator.serviceWorker.controller.postMessage('keep-all');
+  }
+};
+
 Tallyo.call = function (name, ...args) {
   const exported = Module['_' + name];
   return exported ? exported(...args) : 0;

@@ -71,16 +71,23 @@ Tallyo.sound = {
     });
   },
 
-  // After the first paint: every recording, a few at a time.
+  // After the first paint, and once the service worker can keep them: every recording, a few
+  // at a time.
   startFetching() {
     if (this.fetchingStarted) return;
     this.fetchingStarted = true;
     const queue = [...this.recordings.values()];
+    let running = 0;
     const next = () => {
       const recording = queue.shift();
-      if (recording) this.load(recording).then(next);
+      if (recording) {
+        ++running;
+        this.load(recording).then(() => { --running; next(); });
+      } else if (running === 0) {
+        Tallyo.keepAll();
+      }
     };
-    for (let i = 0; i < 6; ++i) next();
+    Tallyo.controlled.then(() => { for (let i = 0; i < 6; ++i) next(); });
   },
 
   load(recording) {

@@ -28,7 +28,8 @@ add_custom_command(OUTPUT ${TALLYO_WEB_ZIP}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${stage} ${CMAKE_BINARY_DIR}/packages
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${TALLYO_WEB_SITE} ${stage}/${zip_root}
   COMMAND ${CMAKE_COMMAND} -E rm -f ${TALLYO_WEB_ZIP}
-  COMMAND ${CMAKE_COMMAND} -E tar cf ${TALLYO_WEB_ZIP} --format=zip --mtime=2026-12-16 ${zip_root}
+  COMMAND ${CMAKE_COMMAND} -E chdir ${stage}
+          ${CMAKE_COMMAND} -E tar cf ${TALLYO_WEB_ZIP} --format=zip --mtime=2026-12-16 ${zip_root}
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   DEPENDS tallyo47_web ${TALLYO_WEB_SITE}/index.html
   COMMENT "Zipping the web site")

@@ -108,6 +108,8 @@ for (const dpr of [1, 2]) {
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
       await page.setViewport({ width: 399, height: 279, deviceScaleFactor: dpr });
+      // The page's own fetches, not the service worker's, are the ones held back here.
+      await page.setBypassServiceWorker(true);
       await page.setRequestInterception(true);
       let release;
       const held = new Promise((done) => { release = done; });

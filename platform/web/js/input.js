@@ -50,6 +50,7 @@
 
   function key(down, event) {
     if (down) Tallyo.sound.gesture(false);
+    if (!Tallyo.ready) return;
     const handled = Module.ccall('tallyo_web_key', 'number', ['number', 'string', 'number', 'number'],
                                  [down ? 1 : 0, event.key, modifiers(event), event.repeat ? 1 : 0]);
     // The board's own keys do not also scroll the page, move the browser's focus or press a button.

@@ -26,10 +26,12 @@ Tallyo.keepAll = function () {
   }
 };
 
+// Calls the program, once it is there: the page's events may come before its wasm has loaded.
+Tallyo.ready = false;
 Tallyo.call = function (name, ...args) {
-  const exported = Module['_' + name];
-  return exported ? exported(...args) : 0;
+  return Tallyo.ready ? Module['_' + name](...args) : 0;
 };
+Module['onRuntimeInitialized'] = () => { Tallyo.ready = true; };
 
 Tallyo.timer = {
   id: null,

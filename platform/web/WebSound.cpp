@@ -1,11 +1,11 @@
 // The sound service on a page: the recordings travel beside the program (fetched after the
 // first paint, or carried in the one-file page) and the page plays them with Web Audio. A
 // "WAVE" resource here holds its recording's name, so both ways of playing come down to a name.
+#include <cstring>
+
 #include "EmbeddedResources.h"
 #include "WebPage.h"
 #include "winapi.h"
-
-#include <cstring>
 
 BOOL sndPlaySoundA(LPCSTR sound, UINT flags) {
   if (!sound || !(flags & SND_MEMORY)) return 0;

@@ -144,13 +144,23 @@ describe('sound held back until the first touch or key', () => {
   before(async () => { browser = await h.launch({ autoplay: false }); });
   after(async () => { await browser.close(); });
 
-  // Anything run in the page counts as a gesture, so nothing is until the first touch or key.
+  // Puppeteer runs its page functions as a user's gesture, which would let the sound go: until
+  // the first touch or key the page is only asked through the protocol, as no gesture.
   async function openUntouched(touch) {
     const page = await browser.newPage();
     const errors = h.watchErrors(page);
     await page.setViewport({ width: 399, height: 279, hasTouch: touch, isMobile: touch });
     await page.goto(tapped());
-    await h.sleep(4000);
+    const session = await page.createCDPSession();
+    const ready = 'window.Tallyo && Tallyo.status.paints > 0 && Tallyo.sound.wanted !== null && ' +
+                  'Tallyo.status.recordingsArrived === Tallyo.recordings.length';
+    for (const deadline = Date.now() + 30000; ;) {
+      const { result } = await session.send('Runtime.evaluate', { expression: ready, returnByValue: true, userGesture: false });
+      if (result.value === true) break;
+      assert.ok(Date.now() < deadline, 'the page did not get ready');
+      await h.sleep(100);
+    }
+    await session.detach();
     return { page, errors };
   }
 

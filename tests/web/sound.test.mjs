@@ -164,14 +164,33 @@ describe('sound held back until the first touch or key', () => {
     return { page, errors };
   }
 
-  test('a first touch on a tile plays its number, not the greeting', async () => {
-    const { page, errors } = await openUntouched(true);
-    await page.touchscreen.tap(...h.tiles(96)[56].centre.map((v) => v + 0.5));
+  // A mouse press lets sound go as it goes down; a finger as it lifts.
+  for (const [how, touch, press] of [
+    ['a tap', true, async (page, point) => page.touchscreen.tap(...point)],
+    ['a press held a while', false, async (page, point) => {
+      await page.mouse.move(...point);
+      await page.mouse.down();
+      await h.sleep(700);
+      await page.mouse.up();
+    }]]) {
+    test(`a first touch on a tile, ${how}, plays its number, not the greeting`, async () => {
+      const { page, errors } = await openUntouched(touch);
+      await press(page, h.tiles(96)[56].centre.map((v) => v + 0.5));
+      await page.waitForFunction(() => Tallyo.status.played.length > 0, { timeout: 10000 });
+      await h.sleep(500);
+      assert.deepEqual(await page.evaluate(() => Tallyo.status.played), ['NUM_56']);
+      assert.ok(await hearWhole(page, 'NUM_56') >= 0, 'NUM_56 was not heard whole');
+      assert.deepEqual(errors.filter((e) => !/AudioContext/.test(e)), []);
+    });
+  }
+
+  test('a first tap off the tiles plays the greeting held back', async () => {
+    const { page } = await openUntouched(true);
+    await page.touchscreen.tap(2.5, 2.5);
     await page.waitForFunction(() => Tallyo.status.played.length > 0, { timeout: 10000 });
-    await h.sleep(500);
-    assert.deepEqual(await page.evaluate(() => Tallyo.status.played), ['NUM_56']);
-    assert.ok(await hearWhole(page, 'NUM_56') >= 0, 'NUM_56 was not heard whole');
-    assert.deepEqual(errors.filter((e) => !/AudioContext/.test(e)), []);
+    const played = await page.evaluate(() => Tallyo.status.played);
+    assert.match(played[0], /^GOOD_/);
+    assert.ok(await hearWhole(page, played[0]) >= 0, `${played[0]} was not heard whole`);
   });
 
   test('a first key plays the greeting held back', async () => {

@@ -37,6 +37,8 @@
   canvas.addEventListener('pointerup', (event) => {
     if (!event.isPrimary) return;
     const [x, y] = at(event);
+    // A finger's touch lets sound go only as it lifts.
+    Tallyo.sound.gesture(Tallyo.accessible.nodeAt(x, y) >= 0);
     Tallyo.call('tallyo_web_button', 0, event.button, x, y);
   });
 

@@ -103,8 +103,7 @@ def check_upgrades(checks, msi, version):
 
 def check_contents(checks, msi, release_exe, source_dir):
     with tempfile.TemporaryDirectory() as scratch:
-        # msiextract writes the Icon table beside where it runs, whatever -C says.
-        subprocess.run(["msiextract", "-C", scratch, os.path.abspath(msi)], cwd=scratch, check=True, capture_output=True)
+        subprocess.run(["msiextract", "-C", scratch, msi], check=True, capture_output=True)
         root = os.path.join(scratch, "Program Files", "Tallyo_47")
         found = {os.path.relpath(os.path.join(d, n), root) for d, _, names in os.walk(root) for n in names}
         checks.expect(found == FILES, f"carries {sorted(found)}; missing {sorted(FILES - found)}, unexpected {sorted(found - FILES)}")

@@ -1,11 +1,16 @@
 """A Windows Installer package's tables, read back with msitools' msiinfo, and the codes it names
 as the registry spells them."""
+import os
 import subprocess
+import tempfile
 
 
 def table(msi, name):
     """The rows of table `name`, each a dict by column name; none when the table is missing."""
-    done = subprocess.run(["msiinfo", "export", msi, name], capture_output=True)
+    # A table with a binary column (Icon, Binary) has its data written to files where msiinfo
+    # runs: somewhere that goes away.
+    with tempfile.TemporaryDirectory() as scratch:
+        done = subprocess.run(["msiinfo", "export", os.path.abspath(msi), name], capture_output=True, cwd=scratch)
     if done.returncode != 0:
         return []
     lines = done.stdout.decode("utf-8").replace("\r\n", "\n").split("\n")

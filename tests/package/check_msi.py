@@ -82,6 +82,11 @@ def check_layout(checks, msi):
         # Installer instead of the program.
         checks.expect(s["Target"] == "[#Tallyo_47.exe]", f"the shortcut points at the exe itself ({s['Target']})")
         checks.expect(s["Icon_"] == "Tallyo_47.ico" and s["IconIndex"] == "0", "the shortcut shows the program's icon")
+    # Root 2: HKEY_LOCAL_MACHINE.
+    icon = [(r["Root"], r["Key"], r["Value"], r["Component_"]) for r in msi_tables.table(msi, "Registry")
+            if r["Name"] == "DisplayIcon"]
+    checks.expect(icon == [("2", r"Software\Microsoft\Windows\CurrentVersion\Uninstall\[ProductCode]", "[#Tallyo_47.exe]",
+                            exe.get("Component_"))], f"the uninstall entry's DisplayIcon is the exe, with the exe ({icon})")
 
 
 def check_upgrades(checks, msi, version):

@@ -219,8 +219,8 @@ def remove(checks, prefix, state):
         with open(os.path.join(state, f"registry-{i}")) as f:
             before_text = f.read()
         added = registry_lines(now_text) - registry_lines(before_text)
-        strays = sorted((key, line) for key, line in added if not key.startswith(WINES_OWN_KEYS)
-                        and not (line is None and key.startswith(INSTALLER_STORES)))
+        strays = sorted(((key, line or "") for key, line in added if not key.startswith(WINES_OWN_KEYS)
+                         and not (line is None and key.startswith(INSTALLER_STORES))))
         checks.expect(not strays, f"{root}: nothing added but Wine's own keys and the installer's empty ones "
                       f"({strays[:10]})")
         named = sorted(word for word in ours if word in now_text.upper() and word not in before_text.upper())

@@ -42,8 +42,7 @@ def check_properties(checks, msi, version, home_page):
 
 def check_codes(checks, props, version, stage, home_page, make_msi):
     """Rebuilt, the same version keeps its product code; the next one gets its own."""
-    major, minor, _ = version.split(".")
-    later = f"{major}.{int(minor) + 1}.0"
+    later = msi_tables.next_version(version)
     with tempfile.TemporaryDirectory() as scratch:
         codes = {}
         for v in (version, later):

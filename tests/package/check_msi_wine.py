@@ -156,8 +156,7 @@ def install(checks, prefix, state, msi, release_exe, source_dir):
 
 def upgrade(checks, prefix, state, msi, release_exe, source_dir, stage, home_page, make_msi):
     version = msi_tables.properties(msi)["ProductVersion"]
-    major, minor, _ = version.split(".")
-    later = f"{major}.{int(minor) + 1}.0"
+    later = msi_tables.next_version(version)
     newer = os.path.join(state, f"Tallyo_47-{later}-windows-i686.msi")
     subprocess.run([sys.executable, make_msi, later, stage, home_page, newer], check=True, capture_output=True)
     old_code = msi_tables.properties(msi)["ProductCode"]
@@ -173,6 +172,7 @@ def upgrade(checks, prefix, state, msi, release_exe, source_dir, stage, home_pag
     entries = our_entries(prefix)
     checks.expect([(key.endswith(new_code), e.get("DisplayVersion")) for key, e in entries.items()] == [(True, later)],
                   f"and {later} stays the one entry")
+    check_files(checks, prefix, release_exe, source_dir)
 
 
 def registry_lines(text):

@@ -35,3 +35,9 @@ def packed(code):
     groups = code.strip("{}").upper().split("-")
     swap = lambda s: "".join(s[i + 1] + s[i] for i in range(0, len(s), 2))
     return groups[0][::-1] + groups[1][::-1] + groups[2][::-1] + swap(groups[3]) + swap(groups[4])
+
+
+def next_version(version):
+    """The version after this one, for a test's package that must replace it: 2.1.0 -> 2.2.0."""
+    major, minor, _ = version.split(".")
+    return f"{major}.{int(minor) + 1}.0"

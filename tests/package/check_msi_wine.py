@@ -87,7 +87,8 @@ def check_files(checks, prefix, release_exe, source_dir):
             installed = f.read()
         with open(release_exe if source is None else os.path.join(source_dir, source), "rb") as f:
             wanted = f.read() if source is None else crlf(f.read())
-        checks.expect(installed == wanted, f"{name} is {'the release, byte for byte' if source is None else source}")
+        checks.expect(installed == wanted, f"{name} is " + ("the release, byte for byte" if source is None
+                                                            else f"{source} with Windows line ends"))
     checks.expect(prefix.host_path(OTHER_PROGRAM_FILES) is None, f"nothing in {OTHER_PROGRAM_FILES}, the 64-bit one")
 
 
@@ -95,7 +96,7 @@ def check_shortcut(checks, prefix, source_dir):
     links = our_shortcuts(prefix)
     checks.expect(len(links) == 1, f"one shortcut of ours: {links}")
     for path in links:
-        where = os.path.relpath(path, os.path.join(prefix.path, "drive_c"))
+        where = os.path.relpath(path, os.path.join(prefix.path, "drive_c")).replace("/", "\\")
         checks.expect(os.path.basename(path) == "Tallyo_47.lnk" and
                       os.path.basename(os.path.dirname(path)) == "Programs" and
                       "Start Menu" in where, f"it is Tallyo_47 in a Start menu: C:\\{where}")

@@ -26,6 +26,31 @@ inline e2e::EnvChanges no_bus_env() {
   return {{"DBUS_SESSION_BUS_ADDRESS", std::nullopt}, {"AT_SPI_BUS_ADDRESS", std::nullopt}};
 }
 
+// at-spi2-core's bus launcher, on the session bus (and X server) that env names; returned once
+// it answers for the accessibility bus there. Its output goes to files in dir.
+inline std::unique_ptr<e2e::Process> start_bus_launcher(const e2e::EnvChanges& env, const std::filesystem::path& dir) {
+  auto launcher = std::make_unique<e2e::Process>(std::vector<std::string>{kBusLauncher, "--launch-immediately"}, env,
+                                                 dir / "launcher.out", dir / "launcher.err");
+  const bool up = e2e::wait_until(
+      [&] {
+        return e2e::run_program("dbus-send",
+                                {"--session", "--dest=org.a11y.Bus", "--print-reply", "/org/a11y/bus",
+                                 "org.a11y.Bus.GetAddress"},
+                                env, e2e::Ms(5000))
+            .status.exited_with(0);
+      },
+      e2e::Ms(10000), e2e::Ms(50));
+  if (!up) throw std::runtime_error("the accessibility bus did not start");
+  return launcher;
+}
+
+// A client of the bus env names, listening for focus changes, each printed as "name\tfocused" to
+// `file` once it has printed "ready".
+inline std::unique_ptr<e2e::Process> listen(const e2e::EnvChanges& env, const std::filesystem::path& file) {
+  return std::make_unique<e2e::Process>(std::vector<std::string>{kPython, client_script().string(), "listen"}, env,
+                                        file, file.string() + ".err");
+}
+
 class Bus {
  public:
   explicit Bus(const e2e::XServer& server) {
@@ -46,19 +71,7 @@ class Bus {
         env_, tmp_.path() / "session.out", tmp_.path() / "session.err");
     if (!e2e::wait_until([&] { return std::filesystem::exists(socket); }, e2e::Ms(10000)))
       throw std::runtime_error("the session bus did not start");
-    launcher_ = std::make_unique<e2e::Process>(std::vector<std::string>{kBusLauncher, "--launch-immediately"}, env_,
-                                               tmp_.path() / "launcher.out", tmp_.path() / "launcher.err");
-    // Up once the launcher answers for the accessibility bus on the session bus.
-    const bool up = e2e::wait_until(
-        [&] {
-          return e2e::run_program("dbus-send",
-                                  {"--session", "--dest=org.a11y.Bus", "--print-reply", "/org/a11y/bus",
-                                   "org.a11y.Bus.GetAddress"},
-                                  env_, e2e::Ms(5000))
-              .status.exited_with(0);
-        },
-        e2e::Ms(10000), e2e::Ms(50));
-    if (!up) throw std::runtime_error("the accessibility bus did not start");
+    launcher_ = start_bus_launcher(env_, tmp_.path());
   }
 
   // For the program and every client: the bus, a private home and runtime directory.
@@ -75,12 +88,7 @@ class Bus {
     return e2e::run_program(kPython, argv, env_, e2e::Ms(30000));
   }
 
-  // A client listening for focus changes, each printed as "name\tfocused" to `file` once it
-  // has printed "ready".
-  std::unique_ptr<e2e::Process> listen(const std::filesystem::path& file) const {
-    return std::make_unique<e2e::Process>(std::vector<std::string>{kPython, client_script().string(), "listen"},
-                                          env_, file, file.string() + ".err");
-  }
+  std::unique_ptr<e2e::Process> listen(const std::filesystem::path& file) const { return a11y::listen(env_, file); }
 
  private:
   e2e::TempDir tmp_;

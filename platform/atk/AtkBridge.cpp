@@ -12,6 +12,7 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "AtkObjects.h"
 
@@ -24,6 +25,7 @@ struct Bridge::Shared {
 
   std::mutex mutex;  // guards what follows
   std::optional<Board> board;
+  std::vector<int> focusesPassed;  // where the focus went in trees replaced before they were told
   std::optional<AtkRectangle> clientArea;
   std::optional<bool> active;
   bool quit = false;
@@ -74,6 +76,7 @@ void Bridge::Shared::Wake() {
 gboolean Bridge::Shared::Apply(gpointer self) {
   auto* shared = static_cast<Shared*>(self);
   std::optional<Board> board;
+  std::vector<int> focusesPassed;  // where the focus went in trees replaced before they were told
   std::optional<AtkRectangle> clientArea;
   std::optional<bool> active;
   bool quit = false;
@@ -81,6 +84,7 @@ gboolean Bridge::Shared::Apply(gpointer self) {
     const std::lock_guard<std::mutex> lock(shared->mutex);
     shared->applyAttached = false;
     board = std::exchange(shared->board, std::nullopt);
+    focusesPassed.swap(shared->focusesPassed);
     clientArea = std::exchange(shared->clientArea, std::nullopt);
     active = std::exchange(shared->active, std::nullopt);
     quit = shared->quit;
@@ -91,6 +95,7 @@ gboolean Bridge::Shared::Apply(gpointer self) {
     return G_SOURCE_REMOVE;
   }
   if (clientArea) objects->SetClientArea(clientArea->x, clientArea->y, clientArea->width, clientArea->height);
+  for (const int focused : focusesPassed) objects->PassFocus(focused);
   if (board) objects->SetBoard(std::move(*board));
   if (active) objects->SetActive(*active);
   return G_SOURCE_REMOVE;
@@ -152,6 +157,13 @@ Bridge::~Bridge() {
 void Bridge::SetTree(const backend::AccessibleTree& tree) {
   Board board = BoardOf(tree);  // converted here, so the lock is held only to hand it over
   const std::lock_guard<std::mutex> lock(shared_->mutex);
+  // Keys pressed faster than the bridge's thread takes the trees still move the reader's focus
+  // through every tile they reached, as far back as a reader could follow.
+  constexpr std::size_t kFocusesKept = 64;
+  if (shared_->board && shared_->board->focused != board.focused) {
+    if (shared_->focusesPassed.size() == kFocusesKept) shared_->focusesPassed.erase(shared_->focusesPassed.begin());
+    shared_->focusesPassed.push_back(shared_->board->focused);
+  }
   shared_->board = std::move(board);
   shared_->Wake();
 }

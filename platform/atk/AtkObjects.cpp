@@ -357,6 +357,13 @@ void Objects::SetBoard(Board board) {
   }
 }
 
+void Objects::PassFocus(int focused) {
+  if (focused == board_.focused) return;
+  const int was = std::exchange(board_.focused, focused);
+  NotifyFocus(Child(was), false);
+  NotifyFocus(Child(focused), true);
+}
+
 void Objects::SetClientArea(int x, int y, int width, int height) {
   const bool resized = width != client_.width || height != client_.height;
   client_ = AtkRectangle{x, y, width, height};

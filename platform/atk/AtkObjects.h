@@ -36,6 +36,8 @@ class Objects {
   AtkObject* Root() const { return root_; }
   // Each raises the signals a reader listens for where something it may have read changed.
   void SetBoard(Board board);
+  // The focus on this node of the current board (-1: none) for a while, before a later board.
+  void PassFocus(int focused);
   void SetClientArea(int x, int y, int width, int height);
   void SetActive(bool active);
 

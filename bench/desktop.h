@@ -16,10 +16,10 @@ namespace bench {
 
 class Desktop {
  public:
-  enum class Accessibility { None, Bus };
+  enum class Accessibility { Absent, Bus };
 
   explicit Desktop(SoundServer::Kind sound = SoundServer::Kind::PulseAudio,
-                   Accessibility accessibility = Accessibility::None) {
+                   Accessibility accessibility = Accessibility::Absent) {
     const auto dir = tmp_.path();
     const std::string bus = (dir / "bus").string();
     bus_ =

@@ -42,7 +42,7 @@ void report(pid_t pid, const std::string& driver, const char* phase, int seconds
 
 void measure(const std::string& prog, const std::string& driver, int seconds, bool reader = false) {
   bench::Desktop desktop(bench::SoundServer::Kind::PulseAudio,
-                         reader ? bench::Desktop::Accessibility::Bus : bench::Desktop::Accessibility::None);
+                         reader ? bench::Desktop::Accessibility::Bus : bench::Desktop::Accessibility::Absent);
   e2e::TempDir tmp;
   const auto file = tmp.path() / "device.raw";
   e2e::App app(desktop.x(),

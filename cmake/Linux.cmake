@@ -11,6 +11,8 @@ pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 pkg_check_modules(LibPulse REQUIRED IMPORTED_TARGET libpulse)
 pkg_check_modules(Atk REQUIRED IMPORTED_TARGET atk)
 pkg_check_modules(AtkBridge REQUIRED IMPORTED_TARGET atk-bridge-2.0)
+pkg_check_modules(Atspi REQUIRED IMPORTED_TARGET atspi-2)
+pkg_check_modules(DBus REQUIRED IMPORTED_TARGET dbus-1)
 
 # POSIX stand-ins for the Windows resource calls, over the resources built in, the reader of the
 # recordings they hold, and the stored forms found through them.
@@ -42,7 +44,7 @@ add_library(tallyo_atk STATIC
   platform/atk/AtkBridge.cpp
   platform/atk/AtkObjects.cpp)
 target_include_directories(tallyo_atk PUBLIC platform platform/atk)
-target_link_libraries(tallyo_atk PUBLIC tallyo_warnings PkgConfig::Atk PkgConfig::AtkBridge)
+target_link_libraries(tallyo_atk PUBLIC tallyo_warnings PkgConfig::Atk PkgConfig::AtkBridge PkgConfig::Atspi PkgConfig::DBus)
 
 # The Linux backend.
 add_library(tallyo_sdl OBJECT

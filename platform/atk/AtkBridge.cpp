@@ -4,6 +4,8 @@
 #include "AtkBridge.h"
 
 #include <atk-bridge.h>
+#include <atspi/atspi.h>
+#include <dbus/dbus.h>
 #include <pthread.h>
 
 #include <cstdlib>
@@ -58,6 +60,25 @@ void AnswerAsTheToolkit() {
   // Kept: the class must outlive every call made through it.
 }
 
+// Whether the desktop runs an accessibility bus. Asked of the session bus without starting one:
+// the session bus would start at-spi2-core's launcher on the bridge's first question, and a
+// desktop that runs none would find one running because of us.
+bool AccessibilityBusRuns() {
+  if (const char* address = std::getenv("AT_SPI_BUS_ADDRESS"); address && *address) return true;
+  DBusError error;
+  dbus_error_init(&error);
+  DBusConnection* session = dbus_bus_get_private(DBUS_BUS_SESSION, &error);
+  bool runs = false;
+  if (session) {
+    dbus_connection_set_exit_on_disconnect(session, FALSE);
+    runs = dbus_bus_name_has_owner(session, "org.a11y.Bus", &error);
+    dbus_connection_close(session);
+    dbus_connection_unref(session);
+  }
+  dbus_error_free(&error);
+  return runs;
+}
+
 // The bridge's complaint that no accessibility bus is to be had is the usual case on a desktop
 // without one; the program says nothing of it, as it did before it had a bridge.
 void QuietAboutAMissingBus(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
@@ -110,7 +131,9 @@ void Bridge::Shared::Run() {
   {
     Objects objects(requests);
     // Without an accessibility bus there is nobody to answer, now or later: the thread ends.
-    if (atk_bridge_adaptor_init(nullptr, nullptr) == 0) {
+    // The bridge reports success either way, so the bus is looked for first (through the same
+    // call the bridge makes, which keeps the connection for it).
+    if (AccessibilityBusRuns() && atspi_get_a11y_bus() && atk_bridge_adaptor_init(nullptr, nullptr) == 0) {
       bool stopped = false;
       {
         const std::lock_guard<std::mutex> lock(mutex);

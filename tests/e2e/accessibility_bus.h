@@ -53,7 +53,9 @@ inline std::unique_ptr<e2e::Process> listen(const e2e::EnvChanges& env, const st
 
 class Bus {
  public:
-  explicit Bus(const e2e::XServer& server) {
+  enum class Accessibility { Bus, SessionOnly };  // SessionOnly: a session bus alone, as on a desktop without at-spi2-core running
+
+  explicit Bus(const e2e::XServer& server, Accessibility accessibility = Accessibility::Bus) {
     const auto runtime = tmp_.path() / "run", home = tmp_.path() / "home";
     std::filesystem::create_directories(runtime);
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
@@ -71,7 +73,7 @@ class Bus {
         env_, tmp_.path() / "session.out", tmp_.path() / "session.err");
     if (!e2e::wait_until([&] { return std::filesystem::exists(socket); }, e2e::Ms(10000)))
       throw std::runtime_error("the session bus did not start");
-    launcher_ = start_bus_launcher(env_, tmp_.path());
+    if (accessibility == Accessibility::Bus) launcher_ = start_bus_launcher(env_, tmp_.path());
   }
 
   // For the program and every client: the bus, a private home and runtime directory.
@@ -80,6 +82,18 @@ class Bus {
   // The accessibility bus (the launcher, its bus and the registry) killed at once, as a crash
   // would; the session bus stays.
   void kill_accessibility_bus() { launcher_->kill_group(); }
+  void kill_session_bus() { session_->kill_group(); }
+
+  // Whether anything owns the accessibility bus's name on the session bus, asked without
+  // starting the launcher.
+  bool accessibility_bus_runs() const {
+    const e2e::RunResult r = e2e::run_program(
+        "dbus-send", {"--session", "--dest=org.freedesktop.DBus", "--print-reply", "/org/freedesktop/DBus",
+                      "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"},
+        env_, e2e::Ms(5000));
+    if (!r.status.exited_with(0)) throw std::runtime_error("the session bus did not answer: " + r.err);
+    return r.out.find("boolean true") != std::string::npos;
+  }
 
   // One question of the client's: its answer lines on stdout, exit code 2 if the window is not on the bus.
   e2e::RunResult ask(const std::vector<std::string>& args) const {

@@ -1,8 +1,8 @@
 // The board as a screen reader meets it on a Linux desktop with an accessibility bus: the
 // window a frame of 113 named buttons and a link in tile order, each where it is painted at any
 // scale, found by hit testing, its action heard at the device, the focus following the keys. A
-// bus that is not there, or goes away, changes nothing else; questions with bad arguments get
-// empty answers.
+// bus that is not there, or goes away, changes nothing else (and none is started for us);
+// questions with bad arguments get empty answers.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -70,10 +70,14 @@ bool heard(const std::filesystem::path& device, const std::string& recording) {
 
 // The program on its own X server, its sound going to a file, with or without a desktop's
 // accessibility bus.
+enum class Buses { Neither, SessionOnly, Both };
+
 struct Desktop {
-  explicit Desktop(bool withBus, const std::string& resources = "", e2e::EnvChanges extra = {}) {
+  explicit Desktop(Buses buses, const std::string& resources = "", e2e::EnvChanges extra = {}) {
     server.set_resources(resources);
-    if (withBus) bus = std::make_unique<a11y::Bus>(server);
+    if (buses != Buses::Neither)
+      bus = std::make_unique<a11y::Bus>(server, buses == Buses::Both ? a11y::Bus::Accessibility::Bus
+                                                                     : a11y::Bus::Accessibility::SessionOnly);
     e2e::EnvChanges env = bus ? bus->env() : a11y::no_bus_env();
     env["SDL_AUDIODRIVER"] = "disk";
     env["SDL_DISKAUDIOFILE"] = device.string();
@@ -110,7 +114,7 @@ TEST(ScreenReader, FindsAFrameOfNamedButtonsAndALinkInTileOrderWherePaintedAtEac
   const std::vector<std::string> names = expected_names();
   for (const Case c : {Case{"", 1}, Case{"Xft.dpi:\t192\n", 2}}) {
     SCOPED_TRACE("scale " + std::to_string(c.scale));
-    Desktop desktop(true, c.resources);
+    Desktop desktop(Buses::Both, c.resources);
     const e2e::Rect client = desktop.app->geometry();
     const std::vector<std::string> lines = lines_of(desktop.ask({"tree"}).out);
     ASSERT_EQ(lines.size(), 2 + names.size()) << desktop.ask({"tree"}).out;
@@ -142,14 +146,14 @@ TEST(ScreenReader, FindsAFrameOfNamedButtonsAndALinkInTileOrderWherePaintedAtEac
 }
 
 TEST(ScreenReader, ATilesActionIsHeardAsAClickWouldBe) {
-  Desktop desktop(true);
+  Desktop desktop(Buses::Both);
   EXPECT_EQ(desktop.ask({"act", "56"}).out, "click\tTrue\n");
   EXPECT_TRUE(heard(desktop.device, "NUM_56")) << "NUM_56 was not heard\n" << desktop.app->stderr_text();
   desktop.close();
 }
 
 TEST(ScreenReader, TheFocusFollowsTheKeysAndAReadersFocusRequestLightsTheTile) {
-  Desktop desktop(true);
+  Desktop desktop(Buses::Both);
   const auto heardFile = desktop.tmp.path() / "focus.txt";
   auto listener = desktop.bus->listen(heardFile);
   ASSERT_TRUE(e2e::wait_until([&] { return read_text(heardFile).find("ready") != std::string::npos; },
@@ -181,7 +185,7 @@ TEST(ScreenReader, TheFocusFollowsTheKeysAndAReadersFocusRequestLightsTheTile) {
 }
 
 TEST(ScreenReader, QuestionsWithBadArgumentsGetEmptyAnswers) {
-  Desktop desktop(true);
+  Desktop desktop(Buses::Both);
   const e2e::Rect client = desktop.app->geometry();
   struct Case {
     std::vector<std::string> question;
@@ -205,28 +209,35 @@ TEST(ScreenReader, QuestionsWithBadArgumentsGetEmptyAnswers) {
 TEST(ScreenReader, WithoutABusOrWithTheBridgeTurnedOffTheProgramIsAsBefore) {
   struct Case {
     const char* what;
-    bool bus;
+    Buses buses;
     e2e::EnvChanges env;
   };
-  for (const Case& c : {Case{"no bus at all", false, {}}, Case{"NO_AT_BRIDGE=1", true, {{"NO_AT_BRIDGE", "1"}}}}) {
+  for (const Case& c : {Case{"no bus at all", Buses::Neither, {}},
+                        Case{"a session bus without an accessibility bus", Buses::SessionOnly, {}},
+                        Case{"NO_AT_BRIDGE=1", Buses::Both, {{"NO_AT_BRIDGE", "1"}}}}) {
     SCOPED_TRACE(c.what);
-    Desktop desktop(c.bus, "", c.env);
-    if (c.bus) {
+    Desktop desktop(c.buses, "", c.env);
+    if (c.buses == Buses::Both) {
       const e2e::RunResult r = desktop.bus->ask({"--wait", "3", "tree"});
       EXPECT_TRUE(r.status.exited_with(2)) << "the window is on the bus: " << r.status.describe() << "\n" << r.out;
     }
     const board::Tile t = board::all_tiles()[56];
     desktop.app->click(t.centre_x(), t.centre_y());
     EXPECT_TRUE(heard(desktop.device, "NUM_56")) << "a click on 56 was not heard";
+    // The program did not start an accessibility bus where the desktop runs none.
+    if (c.buses == Buses::SessionOnly) {
+      EXPECT_FALSE(desktop.bus->accessibility_bus_runs());
+    }
     desktop.close();
     EXPECT_EQ(without_disk_driver_notice(desktop.app->stderr_text()), "");
   }
 }
 
-TEST(ScreenReader, TheAccessibilityBusKilledMidSessionLeavesTheProgramAnsweringAndSpeaking) {
-  Desktop desktop(true);
+TEST(ScreenReader, TheBusesKilledMidSessionLeaveTheProgramAnsweringAndSpeaking) {
+  Desktop desktop(Buses::Both);
   ASSERT_EQ(lines_of(desktop.ask({"tree"}).out).size(), 2u + board::kTileCount);
   desktop.bus->kill_accessibility_bus();
+  desktop.bus->kill_session_bus();
   const board::Tile t = board::all_tiles()[56];
   desktop.app->click(t.centre_x(), t.centre_y());
   EXPECT_TRUE(heard(desktop.device, "NUM_56")) << "a click on 56 was not heard";

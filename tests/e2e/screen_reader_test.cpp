@@ -17,6 +17,9 @@
 #include "harness.h"
 #include "tile_look.h"
 
+// Last: Xlib's macros would clash with the headers above.
+#include <X11/Xlib.h>
+
 namespace {
 
 using e2e::Ms;
@@ -143,6 +146,33 @@ TEST(ScreenReader, FindsAFrameOfNamedButtonsAndALinkInTileOrderWherePaintedAtEac
     EXPECT_EQ(desktop.ask({"at", std::to_string(x), std::to_string(y)}).out, "56\n");
     desktop.close();
   }
+}
+
+TEST(ScreenReader, AMovedWindowsTilesAreFoundWhereTheyNowAre) {
+  Desktop desktop(Buses::Both);
+  const e2e::Rect before = desktop.app->geometry();
+  XMoveWindow(desktop.server.display(), desktop.app->window(), before.x / 2, before.y / 2 + 40);
+  XFlush(desktop.server.display());
+  e2e::Rect after;
+  ASSERT_TRUE(e2e::wait_until(
+      [&] {
+        after = desktop.app->geometry();
+        return after.x != before.x || after.y != before.y;
+      },
+      Ms(5000)))
+      << "the window did not move";
+  const board::Tile t = board::all_tiles()[56];
+  const std::string expected = "56\tpush button\t" + std::to_string(after.x + t.x) + "\t" + std::to_string(after.y + t.y);
+  std::string told;
+  e2e::wait_until(
+      [&] {
+        for (const std::string& line : lines_of(desktop.ask({"tree"}).out))
+          if (line.rfind("56\t", 0) == 0) told = line;
+        return told.rfind(expected, 0) == 0;
+      },
+      Ms(10000), Ms(200));
+  EXPECT_EQ(told.substr(0, expected.size()), expected) << "moved from " << before.x << "," << before.y;
+  desktop.close();
 }
 
 TEST(ScreenReader, ATilesActionIsHeardAsAClickWouldBe) {

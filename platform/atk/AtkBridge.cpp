@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -178,6 +179,10 @@ Bridge::~Bridge() {
 }
 
 void Bridge::SetTree(const backend::AccessibleTree& tree) {
+  {
+    const std::lock_guard<std::mutex> lock(shared_->mutex);
+    if (shared_->ended) return;  // no bus: nobody to tell
+  }
   Board board = BoardOf(tree);  // converted here, so the lock is held only to hand it over
   const std::lock_guard<std::mutex> lock(shared_->mutex);
   // Keys pressed faster than the bridge's thread takes the trees still move the reader's focus

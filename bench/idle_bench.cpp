@@ -2,7 +2,9 @@
 // of all threads) and its context switches over a stretch of seconds, on a desktop-like set-up
 // (openbox, a session bus, a sound server), once for each audio driver: ALSA (no card here),
 // the sound server, and SDL's disk driver; each twice: while the sound device is still held
-// after the greeting, and once the quiet spell (30 s) has let it go.
+// after the greeting, and once the quiet spell (30 s) has let it go. Then with the sound server
+// on a desktop that also runs an accessibility bus, with a client of it listening for events
+// as a screen reader does.
 #include <algorithm>
 
 #include "common.h"
@@ -17,14 +19,27 @@ void report(pid_t pid, const std::string& driver, const char* phase, int seconds
   bench::idle_report(pid, label, seconds);
 }
 
-void measure(const std::string& prog, const std::string& driver, int seconds) {
-  bench::Desktop desktop;
+void measure(const std::string& prog, const std::string& driver, int seconds, bool reader = false) {
+  bench::Desktop desktop(bench::SoundServer::Kind::PulseAudio,
+                         reader ? bench::Desktop::Accessibility::Bus : bench::Desktop::Accessibility::Absent);
   e2e::TempDir tmp;
   const auto file = tmp.path() / "device.raw";
   e2e::App app(desktop.x(),
                desktop.env_with({{"SDL_AUDIODRIVER", driver}, {"SDL_DISKAUDIOFILE", file.string()}}), {},
                prog);
   app.wait_for_window();
+  std::unique_ptr<e2e::Process> listener;
+  if (reader) {
+    const auto heard = tmp.path() / "heard";
+    listener = a11y::listen(desktop.env_with({{"DISPLAY", desktop.x().name()}, {"GSETTINGS_BACKEND", "memory"}}),
+                            heard);
+    if (!e2e::wait_until([&] { return bench::read_text(heard.string()).find("ready") != std::string::npos; },
+                         e2e::Ms(15000))) {
+      std::fprintf(stderr, "idle_bench: the accessibility client did not start\n");
+      std::exit(1);
+    }
+  }
+  const std::string label = reader ? driver + ", a reader" : driver;
   // Only the disk driver leaves a trace to wait on; the greeting lasts about 1.2 s.
   if (driver == "disk")
     bench::wait_for_quiet_after_sound(file);
@@ -32,10 +47,10 @@ void measure(const std::string& prog, const std::string& driver, int seconds) {
     bench::sleep_ms(2500);
 
   const pid_t pid = app.pid();
-  report(pid, driver, "device held", seconds);
+  report(pid, label, "device held", seconds);
   // The device is let go 30 s after the greeting ends; the first stretch took `seconds`.
   bench::sleep_ms(std::max(0, 31 - seconds) * 1000.0);
-  report(pid, driver, "device let go", seconds);
+  report(pid, label, "device let go", seconds);
   app.request_close();
   app.wait_exit(e2e::Ms(10000));
 }
@@ -50,4 +65,5 @@ int main(int argc, char** argv) {
       "Hz)\n",
       seconds, sysconf(_SC_CLK_TCK));
   for (const char* driver : {"alsa", "pulseaudio", "disk"}) measure(prog, driver, seconds);
+  measure(prog, "pulseaudio", seconds, true);
 }

@@ -3,7 +3,8 @@
 // Measured round by round on a desktop-like set-up (openbox, a session bus, a sound server),
 // with the dummy audio driver and with the sound server, beside xlogo measured the same way as
 // the floor and a minimal SDL2 window as the floor SDL2 itself sets; and on an X server without
-// a window manager or anything else. Then the first movement over the opening picture to the
+// a window manager or anything else; and on a second such desktop that also runs an
+// accessibility bus, as GNOME and KDE do, where the program joins it. Then the first movement over the opening picture to the
 // captioned board, beside a later movement's repaint as its floor.
 #include <set>
 
@@ -90,6 +91,9 @@ int main(int argc, char** argv) {
   std::printf("startup_bench: spawn -> window drawn, %d rounds\n", runs);
 
   bench::Desktop desktop;
+  bench::Desktop readable(bench::SoundServer::Kind::PulseAudio, bench::Desktop::Accessibility::Bus);
+  const Subject on_the_bus{prog, e2e::kWindowTitle, readable.env_with({{"SDL_AUDIODRIVER", "pulseaudio"}}),
+                           board_drawn};
   const std::vector<std::pair<std::string, Subject>> subjects = {
       {"desktop, tallyo47, SDL_AUDIODRIVER=dummy",
        {prog, e2e::kWindowTitle, desktop.env_with({{"SDL_AUDIODRIVER", "dummy"}}), board_drawn}},
@@ -100,16 +104,20 @@ int main(int argc, char** argv) {
   };
   // Round by round, so that whatever else the machine does weighs on every subject alike.
   std::vector<std::vector<double>> times(subjects.size());
-  std::vector<double> ratios, sdl_ratios;
+  std::vector<double> ratios, sdl_ratios, bus_times, bus_ratios;
   for (int round = 0; round < runs; ++round) {
     for (size_t i = 0; i < subjects.size(); ++i)
       times[i].push_back(start_once(desktop.x(), subjects[i].second));
+    bus_times.push_back(start_once(readable.x(), on_the_bus));
     ratios.push_back(times[1].back() / times[2].back());
     sdl_ratios.push_back(times[3].back() / times[2].back());
+    bus_ratios.push_back(bus_times.back() / times[2].back());
   }
   for (size_t i = 0; i < subjects.size(); ++i) bench::print(subjects[i].first, bench::summarise(times[i]));
+  bench::print("desktop with an accessibility bus, tallyo47, the sound server", bench::summarise(bus_times));
   bench::print("tallyo47 with the sound server / xlogo", bench::summarise(ratios), "x, round by round");
   bench::print("the minimal SDL2 window / xlogo", bench::summarise(sdl_ratios), "x, round by round");
+  bench::print("tallyo47 with an accessibility bus / xlogo", bench::summarise(bus_ratios), "x, round by round");
   first_movements(desktop, prog, runs);
   breakdown(desktop, prog, runs);
 

@@ -1,6 +1,7 @@
 # The packages tools/dist writes: the Debian package of the Linux install (CPack, dependencies
 # computed from the binary) and, when the Windows release is built, a zip of it with its README,
-# the program's licence and the recordings' licence notices. Expects cmake/Install.cmake's settings.
+# the program's licence and the recordings' licence notices, and a Windows Installer package of the
+# same exe and licences (wixl, from packaging/windows). Expects cmake/Install.cmake's settings.
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tallyo47)
@@ -31,13 +32,17 @@ set(zip_root Tallyo_47-${PROJECT_VERSION})
 set(stage ${CMAKE_BINARY_DIR}/packaging/windows)
 set(notices ${PROJECT_SOURCE_DIR}/resources/recordings/LICENSES)
 
-# Text files with Windows line ends, named so that a double click opens them.
+# Text files with Windows line ends, named so that a double click opens them; the licences go
+# into both packages.
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows-readme.txt.in ${stage}/${zip_root}/README.txt
                @ONLY NEWLINE_STYLE CRLF)
-configure_file(${TALLYO_LICENCE_FILE} ${stage}/${zip_root}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
-foreach(notice README festival.copyright festvox-ru.copyright)
-  string(REPLACE ".copyright" "" name ${notice})
-  configure_file(${notices}/${notice} ${stage}/${zip_root}/LICENSES/${name}.txt @ONLY NEWLINE_STYLE CRLF)
+set(msi_stage ${CMAKE_BINARY_DIR}/packaging/windows-msi)
+foreach(dir ${stage}/${zip_root} ${msi_stage})
+  configure_file(${TALLYO_LICENCE_FILE} ${dir}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+  foreach(notice README festival.copyright festvox-ru.copyright)
+    string(REPLACE ".copyright" "" name ${notice})
+    configure_file(${notices}/${notice} ${dir}/LICENSES/${name}.txt @ONLY NEWLINE_STYLE CRLF)
+  endforeach()
 endforeach()
 
 add_custom_command(OUTPUT ${TALLYO_WINDOWS_ZIP}
@@ -50,3 +55,26 @@ add_custom_command(OUTPUT ${TALLYO_WINDOWS_ZIP}
           ${stage}/${zip_root}/LICENSE.txt
   COMMENT "Zipping the Windows program")
 add_custom_target(tallyo47_windows_zip ALL DEPENDS ${TALLYO_WINDOWS_ZIP})
+
+# The Windows Installer package, for the tools schools deploy with (Group Policy, Intune): the
+# same exe and licences, installed per machine with a Start-menu shortcut and an uninstall entry.
+find_program(TALLYO_WIXL wixl)
+if(NOT TALLYO_WIXL)
+  message(WARNING "wixl not found (Debian's wixl, see tools/install-deps): no Windows Installer package")
+  return()
+endif()
+set(TALLYO_WINDOWS_MSI ${CMAKE_BINARY_DIR}/packages/Tallyo_47-${PROJECT_VERSION}-windows-i686.msi)
+set(TALLYO_WINDOWS_MSI_STAGE ${msi_stage})
+set(TALLYO_MAKE_MSI ${PROJECT_SOURCE_DIR}/packaging/windows/make_msi.py)
+configure_file(${PROJECT_SOURCE_DIR}/resources/tallyo47.ico ${msi_stage}/Tallyo_47.ico COPYONLY)
+add_custom_command(OUTPUT ${TALLYO_WINDOWS_MSI}
+  COMMAND ${CMAKE_COMMAND} -E copy ${TALLYO_WINDOWS_I686_EXE} ${msi_stage}/Tallyo_47.exe
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packages
+  COMMAND ${Python3_EXECUTABLE} ${TALLYO_MAKE_MSI} ${PROJECT_VERSION} ${msi_stage} ${TALLYO_HOME_PAGE}
+          ${TALLYO_WINDOWS_MSI}
+  DEPENDS tallyo47_windows_i686 ${TALLYO_WINDOWS_I686_EXE} ${TALLYO_MAKE_MSI}
+          ${PROJECT_SOURCE_DIR}/packaging/windows/Tallyo_47.wxs ${msi_stage}/Tallyo_47.ico
+          ${msi_stage}/LICENSE.txt
+  COMMENT "Building the Windows Installer package"
+  VERBATIM)
+add_custom_target(tallyo47_windows_msi ALL DEPENDS ${TALLYO_WINDOWS_MSI})

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "SdlAccessible.h"
 #include "SdlButtons.h"
 #include "SdlCanvas.h"
 #include "SdlDisplayLoss.h"
@@ -33,6 +34,7 @@ struct SdlMainWindow {
   sdl::XButtons xButtons;
   sdl::FontCache fonts;
   sdl::TextCache texts;
+  sdl::AccessibleWindow accessible;
 };
 
 struct SdlBackendState {
@@ -103,6 +105,7 @@ bool ToButton(Uint8 sdlButton, backend::MouseButton& button) {
 }
 
 void OnWindowEvent(SdlMainWindow& main, const SDL_WindowEvent& event) {
+  main.accessible.OnWindowEvent(event);
   switch (event.event) {
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED: Paint(main); break;
@@ -168,7 +171,7 @@ void Dispatch(SdlMainWindow& main, const SDL_Event& event) {
         OnTimerEvent(main, event.user);
       } else if (event.type == state.fontsEvent) {
         main.fonts.Settle();  // its thread has done: ended now, not left until the first caption
-      } else {
+      } else if (!main.accessible.Deliver(event, *main.owner)) {
         sdl::HandleSoundEvent(event);
       }
       break;
@@ -274,6 +277,8 @@ void ShowWindow(WindowHandle window) {
   SDL_ShowWindow(main->window);
   ApplyOuterSize(*main);
   Paint(*main);
+  // A screen reader's bridge, like the fonts, starts once the first picture is up.
+  main->accessible.Shown(main->window);
 }
 
 void PrepareFonts(WindowHandle window, const std::vector<Font>& fonts) {
@@ -289,6 +294,7 @@ void DestroyWindow(WindowHandle window) {
   auto* main = static_cast<SdlMainWindow*>(window);
   if (state.main == main) state.main = nullptr;
   StopTimer();
+  main->accessible.Stop();
   sdl::EndQuietlyWhenTheWindowIsDestroyed(nullptr);  // its errors from here are of our own closing
   SDL_DestroyWindow(main->window);
   delete main;
@@ -320,7 +326,9 @@ void SetTimer(WindowHandle, unsigned ms) {
 
 void KillTimer(WindowHandle) { StopTimer(); }
 
-void UpdateAccessibleTree(WindowHandle, const AccessibleTree&) {}  // placeholder: the ATK bridge replaces it
+void UpdateAccessibleTree(WindowHandle window, const AccessibleTree& tree) {
+  static_cast<SdlMainWindow*>(window)->accessible.SetTree(tree);
+}
 
 void RunMessageLoop() {
   state.quitRequested = false;

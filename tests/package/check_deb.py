@@ -31,9 +31,10 @@ FILES = {
 }
 # What the binary links, found by dpkg-shlibdeps, each with the version its symbols need; nothing
 # else, as the captions' font is built in. libpulse0: the sound goes straight to the desktop's
-# sound server.
+# sound server. libatk1.0-0, libatk-bridge2.0-0, libatspi2.0-0, libdbus-1-3 and libglib2.0-0: the
+# board on the desktop's accessibility bus, for screen readers.
 DEPENDS = {"libc6", "libgcc-s1", "libstdc++6", "libsdl2-2.0-0", "libsdl2-ttf-2.0-0", "libfontconfig1", "libx11-6",
-           "libpulse0"}
+           "libpulse0", "libatk1.0-0", "libatk-bridge2.0-0", "libatspi2.0-0", "libdbus-1-3", "libglib2.0-0"}
 VERSIONED = {"libc6", "libstdc++6", "libsdl2-2.0-0", "libsdl2-ttf-2.0-0"}
 
 

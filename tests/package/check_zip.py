@@ -20,10 +20,10 @@ def crlf(data):
     return data.replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
 
 
-def check_inspection(checks, exe_bytes, source_dir):
+def check_inspection(checks, exe_bytes, source_dir, what="the zipped executable"):
     inspect = os.path.join(source_dir, "tests/windows/inspect_exe.py")
     if not os.path.exists(inspect):
-        print("     (no tests/windows/inspect_exe.py in this tree: the zipped executable is not inspected)")
+        print(f"     (no tests/windows/inspect_exe.py in this tree: {what} is not inspected)")
         return
     with tempfile.TemporaryDirectory() as scratch:
         exe = os.path.join(scratch, "Tallyo_47.exe")
@@ -31,7 +31,7 @@ def check_inspection(checks, exe_bytes, source_dir):
             f.write(exe_bytes)
         done = subprocess.run(["/usr/bin/python3", inspect, exe, source_dir, os.path.join(scratch, "TFORM1")],
                               capture_output=True, text=True)
-    checks.expect(done.returncode == 0, "the zipped executable passes inspect_exe.py"
+    checks.expect(done.returncode == 0, f"{what} passes inspect_exe.py"
                   + ("" if done.returncode == 0 else ":\n" + done.stdout + done.stderr))
 
 

@@ -1,0 +1,211 @@
+// The bridge's thread: it owns GLib's default main context, to which ATK's bridge attaches its
+// connection to the accessibility bus, and with it every ATK object. Other threads leave what is
+// new in a shared slot and attach an idle source to that context, which wakes it; nothing polls.
+#include "AtkBridge.h"
+
+#include <atk-bridge.h>
+#include <atspi/atspi.h>
+#include <dbus/dbus.h>
+#include <pthread.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "AtkObjects.h"
+
+namespace atk {
+
+struct Bridge::Shared {
+  Requests requests;
+  std::thread thread;
+  GMainLoop* loop = nullptr;  // the thread's, while it runs
+
+  std::mutex mutex;  // guards what follows
+  std::optional<Board> board;
+  std::vector<int> focusesPassed;  // where the focus went in trees replaced before they were told
+  std::optional<AtkRectangle> clientArea;
+  std::optional<bool> active;
+  bool quit = false;
+  bool applyAttached = false;  // an idle source will take what is new
+  bool ended = false;          // the thread has left its loop, or never entered it
+
+  // On any thread, with the mutex held: has the bridge's thread take what is new.
+  void Wake();
+  // On the bridge's thread.
+  void Run();
+  static gboolean Apply(gpointer self);
+};
+
+namespace {
+
+AtkObject* RootOfApplication() {
+  Objects* objects = Objects::Current();
+  return objects ? objects->Root() : nullptr;
+}
+
+const gchar* ToolkitName() { return "Tallyo_47"; }
+const gchar* ToolkitVersion() { return "1"; }
+
+// ATK asks its AtkUtil class for the application: ours is answered from the live objects.
+void AnswerAsTheToolkit() {
+  auto* util = static_cast<AtkUtilClass*>(g_type_class_ref(ATK_TYPE_UTIL));
+  util->get_root = RootOfApplication;
+  util->get_toolkit_name = ToolkitName;
+  util->get_toolkit_version = ToolkitVersion;
+  // Kept: the class must outlive every call made through it.
+}
+
+// Whether the desktop runs an accessibility bus. Asked of the session bus without starting one:
+// the session bus would start at-spi2-core's launcher on the bridge's first question, and a
+// desktop that runs none would find one running because of us.
+bool AccessibilityBusRuns() {
+  if (const char* address = std::getenv("AT_SPI_BUS_ADDRESS"); address && *address) return true;
+  DBusError error;
+  dbus_error_init(&error);
+  DBusConnection* session = dbus_bus_get_private(DBUS_BUS_SESSION, &error);
+  bool runs = false;
+  if (session) {
+    dbus_connection_set_exit_on_disconnect(session, FALSE);
+    runs = dbus_bus_name_has_owner(session, "org.a11y.Bus", &error);
+    dbus_connection_close(session);
+    dbus_connection_unref(session);
+  }
+  dbus_error_free(&error);
+  return runs;
+}
+
+// The bridge's complaint that no accessibility bus is to be had is the usual case on a desktop
+// without one; the program says nothing of it, as it did before it had a bridge.
+void QuietAboutAMissingBus(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+
+}  // namespace
+
+void Bridge::Shared::Wake() {
+  if (applyAttached || ended) return;
+  applyAttached = true;
+  GSource* source = g_idle_source_new();
+  g_source_set_callback(source, &Shared::Apply, this, nullptr);
+  g_source_attach(source, g_main_context_default());
+  g_source_unref(source);
+}
+
+gboolean Bridge::Shared::Apply(gpointer self) {
+  auto* shared = static_cast<Shared*>(self);
+  std::optional<Board> board;
+  std::vector<int> focusesPassed;  // where the focus went in trees replaced before they were told
+  std::optional<AtkRectangle> clientArea;
+  std::optional<bool> active;
+  bool quit = false;
+  {
+    const std::lock_guard<std::mutex> lock(shared->mutex);
+    shared->applyAttached = false;
+    board = std::exchange(shared->board, std::nullopt);
+    focusesPassed.swap(shared->focusesPassed);
+    clientArea = std::exchange(shared->clientArea, std::nullopt);
+    active = std::exchange(shared->active, std::nullopt);
+    quit = shared->quit;
+  }
+  Objects* objects = Objects::Current();
+  if (quit || !objects) {
+    if (shared->loop) g_main_loop_quit(shared->loop);
+    return G_SOURCE_REMOVE;
+  }
+  if (clientArea) objects->SetClientArea(clientArea->x, clientArea->y, clientArea->width, clientArea->height);
+  for (const int focused : focusesPassed) objects->PassFocus(focused);
+  if (board) objects->SetBoard(std::move(*board));
+  if (active) objects->SetActive(*active);
+  return G_SOURCE_REMOVE;
+}
+
+void Bridge::Shared::Run() {
+  pthread_setname_np(pthread_self(), "accessibility");
+  GMainContext* context = g_main_context_default();
+  g_main_context_acquire(context);  // ours alone from here
+  const guint quietDbind = g_log_set_handler("dbind", G_LOG_LEVEL_WARNING, QuietAboutAMissingBus, nullptr);
+  AnswerAsTheToolkit();
+  {
+    Objects objects(requests);
+    // Without an accessibility bus there is nobody to answer, now or later: the thread ends.
+    // The bridge reports success either way, so the bus is looked for first (through the same
+    // call the bridge makes, which keeps the connection for it).
+    if (AccessibilityBusRuns() && atspi_get_a11y_bus() && atk_bridge_adaptor_init(nullptr, nullptr) == 0) {
+      bool stopped = false;
+      {
+        const std::lock_guard<std::mutex> lock(mutex);
+        stopped = quit;  // asked to stop while the bridge was starting: a quit before the loop runs is lost
+        if (!stopped) loop = g_main_loop_new(context, FALSE);
+      }
+      if (!stopped) g_main_loop_run(loop);
+    }
+    {
+      const std::lock_guard<std::mutex> lock(mutex);
+      ended = true;
+    }
+    atk_bridge_adaptor_cleanup();
+    if (loop) g_main_loop_unref(loop);
+    loop = nullptr;
+  }
+  g_log_remove_handler("dbind", quietDbind);
+  g_main_context_release(context);
+}
+
+std::unique_ptr<Bridge> Bridge::Start(Requests requests) {
+  if (const char* off = std::getenv("NO_AT_BRIDGE"); off && std::string(off) == "1") return nullptr;
+  auto shared = std::make_unique<Shared>();
+  shared->requests = std::move(requests);
+  try {
+    shared->thread = std::thread([raw = shared.get()] { raw->Run(); });
+  } catch (const std::system_error&) {
+    return nullptr;
+  }
+  return std::unique_ptr<Bridge>(new Bridge(std::move(shared)));
+}
+
+Bridge::Bridge(std::unique_ptr<Shared> shared) : shared_(std::move(shared)) {}
+
+Bridge::~Bridge() {
+  {
+    const std::lock_guard<std::mutex> lock(shared_->mutex);
+    shared_->quit = true;
+    shared_->Wake();
+  }
+  shared_->thread.join();
+}
+
+void Bridge::SetTree(const backend::AccessibleTree& tree) {
+  {
+    const std::lock_guard<std::mutex> lock(shared_->mutex);
+    if (shared_->ended) return;  // no bus: nobody to tell
+  }
+  Board board = BoardOf(tree);  // converted here, so the lock is held only to hand it over
+  const std::lock_guard<std::mutex> lock(shared_->mutex);
+  // Keys pressed faster than the bridge's thread takes the trees still move the reader's focus
+  // through every tile they reached, as far back as a reader could follow.
+  constexpr std::size_t kFocusesKept = 64;
+  if (shared_->board && shared_->board->focused != board.focused) {
+    if (shared_->focusesPassed.size() == kFocusesKept) shared_->focusesPassed.erase(shared_->focusesPassed.begin());
+    shared_->focusesPassed.push_back(shared_->board->focused);
+  }
+  shared_->board = std::move(board);
+  shared_->Wake();
+}
+
+void Bridge::SetClientArea(int screenX, int screenY, int width, int height) {
+  const std::lock_guard<std::mutex> lock(shared_->mutex);
+  shared_->clientArea = AtkRectangle{screenX, screenY, width, height};
+  shared_->Wake();
+}
+
+void Bridge::SetActive(bool active) {
+  const std::lock_guard<std::mutex> lock(shared_->mutex);
+  shared_->active = active;
+  shared_->Wake();
+}
+
+}  // namespace atk

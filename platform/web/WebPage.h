@@ -1,0 +1,37 @@
+// The calls from the web backend's C++ into the page's script (js/library.js), in plain types.
+// Text goes across as UTF-16 code units with their count; colours as 0x00BBGGRR.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" {
+
+// The canvas: its size in device pixels, and what is drawn on it.
+void tallyo_page_size_canvas(int width, int height);
+void tallyo_page_fill_rect(int left, int top, int width, int height, std::uint32_t color);
+void tallyo_page_text_centered(int left, int top, int width, int height, const char16_t* text, std::size_t length,
+                               int pixelHeight, int bold, std::uint32_t color);
+// The scale the page allows the board: 96 per device pixel of the page's least side ratio.
+int tallyo_page_fitting_dpi(int designedWidth, int designedHeight);
+// Schedules one paint on the page's next frame.
+void tallyo_page_request_paint();
+void tallyo_page_set_cursor(int hand);
+void tallyo_page_set_title(const char16_t* text, std::size_t length);
+void tallyo_page_set_timer(unsigned ms);
+void tallyo_page_kill_timer();
+// The font the captions are drawn in, handed over as bytes of a TrueType file.
+void tallyo_page_load_font(const void* bytes, std::size_t size);
+
+// The accessible tree: begun, one node at a time, then ended, when the DOM is brought up to date.
+void tallyo_page_accessible_begin(const char16_t* name, std::size_t length);
+void tallyo_page_accessible_node(int link, const char16_t* name, std::size_t length, int left, int top, int width,
+                                 int height);
+void tallyo_page_accessible_end(int focused);
+
+// Sound and shell.
+void tallyo_page_play(const char* name, std::size_t length);
+void tallyo_page_open_in_new_tab(const char* address);
+void tallyo_page_show_error(const char16_t* title, std::size_t titleLength, const char16_t* message,
+                            std::size_t messageLength);
+}

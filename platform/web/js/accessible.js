@@ -1,0 +1,73 @@
+// What a screen reader is told of the board: each node of the program's accessible tree as a
+// real button (the home tile a link) lying transparent on its tile, the focus on the node the
+// program names. The mouse goes through them to the canvas; a reader's press and focus come
+// back to the program.
+Tallyo.accessible = {
+  layer: document.getElementById('tiles'),
+  nodes: [],      // as last given: {link, name, left, top, width, height}
+  pending: null,  // the tree being given
+  elements: [],
+  focusing: false,  // the program itself is moving the focus
+
+  begin(name) { this.pending = { name, nodes: [] }; },
+
+  node(link, name, left, top, width, height) { this.pending.nodes.push({ link, name, left, top, width, height }); },
+
+  end(focused) {
+    const tree = this.pending;
+    this.pending = null;
+    this.layer.setAttribute('aria-label', tree.name);
+    const same = tree.nodes.length === this.nodes.length &&
+                 tree.nodes.every((node, i) => node.link === this.nodes[i].link);
+    this.nodes = tree.nodes;
+    if (!same) this.rebuild();
+    this.nodes.forEach((node, i) => {
+      const element = this.elements[i];
+      if (element.textContent !== node.name) element.textContent = node.name;
+      element.tabIndex = i === focused ? 0 : -1;
+    });
+    this.place();
+    const target = this.elements[focused];
+    if (target && document.activeElement !== target) {
+      this.focusing = true;
+      target.focus({ preventScroll: true });
+      this.focusing = false;
+    }
+  },
+
+  rebuild() {
+    this.layer.replaceChildren();
+    this.elements = this.nodes.map((node, i) => {
+      const element = document.createElement(node.link ? 'a' : 'button');
+      if (node.link) element.setAttribute('role', 'link');
+      else element.type = 'button';
+      element.addEventListener('click', (event) => {
+        event.preventDefault();
+        Tallyo.sound.gesture(false);
+        Tallyo.call('tallyo_web_accessible_action', i);
+      });
+      element.addEventListener('focus', () => {
+        if (!this.focusing) Tallyo.call('tallyo_web_accessible_focus', i);
+      });
+      this.layer.append(element);
+      return element;
+    });
+  },
+
+  // In CSS pixels over the canvas, which is drawn in device pixels.
+  place() {
+    const ratio = window.devicePixelRatio || 1;
+    this.nodes.forEach((node, i) => {
+      const style = this.elements[i].style;
+      style.left = node.left / ratio + 'px';
+      style.top = node.top / ratio + 'px';
+      style.width = node.width / ratio + 'px';
+      style.height = node.height / ratio + 'px';
+    });
+  },
+
+  // The node under a point of the canvas, or -1.
+  nodeAt(x, y) {
+    return this.nodes.findIndex((n) => x >= n.left && x < n.left + n.width && y >= n.top && y < n.top + n.height);
+  },
+};

@@ -1,0 +1,104 @@
+// The board's canvas: sized in device pixels, shown at the size that makes it crisp, centred on
+// the page; rectangles and text drawn as the form paints them, the text in the font the program
+// carries, loaded from its bytes.
+Tallyo.canvas = {
+  element: document.getElementById('canvas'),
+  context: null,
+  paintRequested: false,
+  fontFamily: 'Tallyo Sans',
+  fontReady: false,
+  metrics: new Map(),  // pixel height -> {ascent, descent}
+
+  // The DPI at which the board, designed at 96, fills the page and keeps its shape.
+  fittingDpi(width, height) {
+    const ratio = window.devicePixelRatio || 1;
+    const page = document.documentElement;
+    const across = (page.clientWidth || window.innerWidth) * ratio / width;
+    const down = (page.clientHeight || window.innerHeight) * ratio / height;
+    return Math.max(1, Math.floor(96 * Math.min(across, down)));
+  },
+
+  size(width, height) {
+    const canvas = this.element;
+    canvas.width = width;
+    canvas.height = height;
+    this.context = canvas.getContext('2d', { alpha: false });
+    this.place();
+  },
+
+  // Shown at device pixels / ratio CSS pixels, centred; the accessible layer lies on top of it.
+  place() {
+    const canvas = this.element, ratio = window.devicePixelRatio || 1;
+    const width = canvas.width / ratio, height = canvas.height / ratio;
+    const page = document.documentElement;
+    const board = canvas.parentElement;
+    board.style.width = width + 'px';
+    board.style.height = height + 'px';
+    board.style.left = Math.max(0, ((page.clientWidth || window.innerWidth) - width) / 2) + 'px';
+    board.style.top = Math.max(0, ((page.clientHeight || window.innerHeight) - height) / 2) + 'px';
+    canvas.style.width = width + 'px';
+    canvas.style.height = height + 'px';
+    Tallyo.accessible.place();
+  },
+
+  requestPaint() {
+    if (this.paintRequested) return;
+    this.paintRequested = true;
+    requestAnimationFrame(() => {
+      this.paintRequested = false;
+      Tallyo.call('tallyo_web_paint');
+      const status = Tallyo.status;
+      if (status.paints++ === 0) {
+        status.firstPaintMs = performance.now();
+        performance.mark('tallyo-board-painted');
+        Tallyo.sound.startFetching();
+      }
+    });
+  },
+
+  setCursor(hand) { this.element.style.cursor = hand ? 'pointer' : 'default'; },
+
+  loadFont(bytes) {
+    if (typeof FontFace === 'undefined') return;
+    const face = new FontFace(this.fontFamily, bytes, { weight: 'bold' });
+    face.load().then((loaded) => {
+      document.fonts.add(loaded);
+      this.fontReady = true;
+      this.metrics.clear();
+      this.requestPaint();
+    }, (error) => console.error('The built-in font did not load: ' + error));
+  },
+
+  colour(rgb) { return 'rgb(' + (rgb & 255) + ',' + ((rgb >> 8) & 255) + ',' + ((rgb >> 16) & 255) + ')'; },
+
+  fillRect(left, top, width, height, rgb) {
+    const context = this.context;
+    context.fillStyle = this.colour(rgb);
+    context.fillRect(left, top, width, height);
+  },
+
+  // One line centred both ways, as the desktop draws it: the line's box (ascent and descent of
+  // the font) centred on whole pixels, clipped to the rectangle.
+  textCentered(left, top, width, height, text, pixelHeight, bold, rgb) {
+    const context = this.context;
+    context.font = (bold ? 'bold ' : '') + pixelHeight + 'px "' + this.fontFamily + '", sans-serif';
+    let line = this.metrics.get(pixelHeight);
+    if (!line) {
+      const measured = context.measureText('0');
+      line = { ascent: Math.ceil(measured.fontBoundingBoxAscent), descent: Math.ceil(measured.fontBoundingBoxDescent) };
+      this.metrics.set(pixelHeight, line);
+    }
+    const textWidth = Math.round(context.measureText(text).width);
+    context.save();
+    context.beginPath();
+    context.rect(left, top, width, height);
+    context.clip();
+    context.fillStyle = this.colour(rgb);
+    context.textAlign = 'left';
+    context.textBaseline = 'alphabetic';
+    const x = left + Math.trunc((width - textWidth) / 2);
+    const y = top + Math.trunc((height - line.ascent - line.descent) / 2) + line.ascent;
+    context.fillText(text, x, y);
+    context.restore();
+  },
+};

@@ -1,0 +1,75 @@
+// The page's input as the window's raw input: pointer events (mouse, touch and pen alike) in
+// device pixels of the canvas, the keys while the page has the focus, and resizes and turns.
+(function () {
+  const canvas = Tallyo.canvas.element;
+
+  function at(event) {
+    const box = canvas.getBoundingClientRect();
+    return [Math.floor((event.clientX - box.left) * canvas.width / box.width),
+            Math.floor((event.clientY - box.top) * canvas.height / box.height)];
+  }
+
+  // The buttons' bits in PointerEvent.buttons, by PointerEvent.button.
+  const buttonBit = { 0: 1, 1: 4, 2: 2 };
+
+  canvas.addEventListener('pointerdown', (event) => {
+    if (!event.isPrimary) return;
+    const [x, y] = at(event);
+    Tallyo.sound.gesture(Tallyo.accessible.nodeAt(x, y) >= 0);
+    // A finger or a pen has not hovered first: the tap moves there, then presses.
+    if (event.pointerType !== 'mouse') Tallyo.call('tallyo_web_pointer_moved', x, y);
+    canvas.setPointerCapture(event.pointerId);
+    Tallyo.call('tallyo_web_button', 1, event.button, x, y);
+    event.preventDefault();
+  });
+
+  canvas.addEventListener('pointermove', (event) => {
+    if (!event.isPrimary) return;
+    const [x, y] = at(event);
+    // Another button pressed or let go while one is held comes as a movement.
+    if (event.button >= 0 && event.button in buttonBit) {
+      Tallyo.call('tallyo_web_button', (event.buttons & buttonBit[event.button]) ? 1 : 0, event.button, x, y);
+      return;
+    }
+    Tallyo.call('tallyo_web_pointer_moved', x, y);
+  });
+
+  canvas.addEventListener('pointerup', (event) => {
+    if (!event.isPrimary) return;
+    const [x, y] = at(event);
+    // A finger's touch lets sound go only as it lifts.
+    Tallyo.sound.gesture(Tallyo.accessible.nodeAt(x, y) >= 0);
+    Tallyo.call('tallyo_web_button', 0, event.button, x, y);
+  });
+
+  canvas.addEventListener('pointerleave', () => Tallyo.call('tallyo_web_pointer_left'));
+  canvas.addEventListener('pointercancel', () => Tallyo.call('tallyo_web_pointer_left'));
+  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+
+  function modifiers(event) {
+    return (event.shiftKey ? 1 : 0) | (event.ctrlKey || event.metaKey ? 2 : 0) | (event.altKey ? 4 : 0);
+  }
+
+  function key(down, event) {
+    if (down) Tallyo.sound.gesture(false);
+    if (!Tallyo.ready) return;
+    const handled = Module.ccall('tallyo_web_key', 'number', ['number', 'string', 'number', 'number'],
+                                 [down ? 1 : 0, event.key, modifiers(event), event.repeat ? 1 : 0]);
+    // The board's own keys do not also scroll the page, move the browser's focus or press a button.
+    if (handled) event.preventDefault();
+  }
+  window.addEventListener('keydown', (event) => key(true, event));
+  window.addEventListener('keyup', (event) => key(false, event));
+
+  function resized() {
+    Tallyo.call('tallyo_web_resized');
+    Tallyo.canvas.place();
+  }
+  window.addEventListener('resize', resized);
+  // The ratio changes without a resize when the window moves to another screen.
+  function watchRatio() {
+    const query = matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    query.addEventListener('change', () => { resized(); watchRatio(); }, { once: true });
+  }
+  watchRatio();
+})();

@@ -1,0 +1,70 @@
+// The page around the program: the Tallyo object the other scripts fill in, the window's timer,
+// the error box, new tabs, and what a test or a benchmark may read (Tallyo.status).
+var Tallyo = {
+  // Set by the page before this script: where the recordings are (see sound.js).
+  recordings: typeof TALLYO_RECORDINGS !== 'undefined' ? TALLYO_RECORDINGS : [],
+  // ?tap on the address: the sound is also recorded as it plays, for the tests to compare.
+  tapping: new URLSearchParams(location.search).has('tap'),
+  status: { paints: 0, firstPaintMs: null, recordingsArrived: 0, played: [] },
+};
+
+// Settles once the site's service worker looks after the page (so that what the page fetches
+// is kept for offline use), or at once where there is none; a worker that is slow is not
+// waited for past a few seconds.
+Tallyo.controlled = new Promise((resolve) => {
+  const registering = typeof TALLYO_SERVICE_WORKER !== 'undefined' ? TALLYO_SERVICE_WORKER : null;
+  if (!registering || navigator.serviceWorker.controller) return resolve();
+  navigator.serviceWorker.addEventListener('controllerchange', () => resolve());
+  registering.catch(() => resolve());
+  setTimeout(resolve, 3000);
+});
+
+// Asks the service worker to keep whatever the page had before it took over.
+Tallyo.keepAll = function () {
+  if (typeof navigator.serviceWorker !== 'undefined' && navigator.serviceWorker.controller) {
+    navigator.serviceWorker.controller.postMessage('keep-all');
+  }
+};
+
+// Calls the program, once it is there: the page's events may come before its wasm has loaded.
+Tallyo.ready = false;
+Tallyo.call = function (name, ...args) {
+  return Tallyo.ready ? Module['_' + name](...args) : 0;
+};
+Module['onRuntimeInitialized'] = () => { Tallyo.ready = true; };
+
+Tallyo.timer = {
+  id: null,
+  set(ms) {
+    this.kill();
+    this.id = setTimeout(() => {
+      this.id = null;
+      Tallyo.call('tallyo_web_timer');
+    }, ms);
+  },
+  kill() {
+    if (this.id !== null) clearTimeout(this.id);
+    this.id = null;
+  },
+};
+
+// A tab of its own, which cannot reach back into this page.
+Tallyo.openInNewTab = function (address) {
+  window.open(address, '_blank', 'noopener');
+};
+
+Tallyo.showError = function (title, message) {
+  console.error(title + ': ' + message);
+  const box = document.createElement('div');
+  box.className = 'tallyo-error';
+  box.setAttribute('role', 'alertdialog');
+  const heading = document.createElement('strong');
+  heading.textContent = title;
+  const text = document.createElement('p');
+  text.textContent = message;
+  box.append(heading, text);
+  document.body.append(box);
+};
+
+Module['canvas'] = document.getElementById('canvas');
+Module['onAbort'] = (what) => Tallyo.showError('Tallyo_47', String(what));

@@ -1,0 +1,281 @@
+// The board as a screen reader meets it on a Linux desktop with an accessibility bus: the
+// window a frame of 113 named buttons and a link in tile order, each where it is painted at any
+// scale, found by hit testing, its action heard at the device, the focus following the keys. A
+// bus that is not there, or goes away, changes nothing else (and none is started for us);
+// questions with bad arguments get empty answers.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "accessibility_bus.h"
+#include "audio.h"
+#include "board.h"
+#include "harness.h"
+#include "tile_look.h"
+
+// Last: Xlib's macros would clash with the headers above.
+#include <X11/Xlib.h>
+
+namespace {
+
+using e2e::Ms;
+
+std::string read_text(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> fields_of(const std::string& line) {
+  std::vector<std::string> fields;
+  std::istringstream in(line);
+  for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
+  return fields;
+}
+
+// The program's standard error less the two lines SDL's disk driver always writes.
+std::string without_disk_driver_notice(const std::string& err) {
+  std::string rest;
+  for (const std::string& line : lines_of(err))
+    if (line.find("SDL disk i/o audio driver") == std::string::npos && line.find("Writing to file") == std::string::npos)
+      rest += line + "\n";
+  return rest;
+}
+
+// What a listener should hear each tile called, written down apart from the program's tables.
+std::vector<std::string> expected_names() {
+  std::vector<std::string> names;
+  for (int n = 0; n <= 100; ++n) names.push_back(std::to_string(n));
+  names.push_back("1000");
+  names.push_back("1000000");
+  for (int n = 1; n <= 9; ++n) names.push_back(std::to_string(n) + "-\u0439");
+  names.push_back("Homepage");
+  return names;
+}
+
+// Whether the recording has reached the device, whole.
+bool heard(const std::filesystem::path& device, const std::string& recording) {
+  const std::string data = audio::recording(recording).data;
+  return audio::wait_for_stream(
+             device, [&](const audio::Stream& s) { return s.find(data).has_value(); }, Ms(10000))
+      .has_value();
+}
+
+// The program on its own X server, its sound going to a file, with or without a desktop's
+// accessibility bus.
+enum class Buses { Neither, SessionOnly, Both };
+
+struct Desktop {
+  explicit Desktop(Buses buses, const std::string& resources = "", e2e::EnvChanges extra = {}) {
+    server.set_resources(resources);
+    if (buses != Buses::Neither)
+      bus = std::make_unique<a11y::Bus>(server, buses == Buses::Both ? a11y::Bus::Accessibility::Bus
+                                                                     : a11y::Bus::Accessibility::SessionOnly);
+    e2e::EnvChanges env = bus ? bus->env() : a11y::no_bus_env();
+    env["SDL_AUDIODRIVER"] = "disk";
+    env["SDL_DISKAUDIOFILE"] = device.string();
+    for (auto& [name, value] : extra) env[name] = value;
+    app = std::make_unique<e2e::App>(server, env);
+    app->wait_for_window();
+  }
+
+  e2e::RunResult ask(const std::vector<std::string>& args) const {
+    e2e::RunResult r = bus->ask(args);
+    EXPECT_TRUE(r.status.exited_with(0)) << r.status.describe() << " for " << args[0] << ":\n" << r.err;
+    return r;
+  }
+
+  // Closes the window as a person would; the program ends well.
+  void close() {
+    app->request_close();
+    const e2e::ExitStatus st = app->wait_exit(Ms(10000));
+    EXPECT_TRUE(st.exited_with(0)) << st.describe() << "\nstderr:\n" << app->stderr_text();
+  }
+
+  e2e::TempDir tmp;
+  const std::filesystem::path device = tmp.path() / "device.raw";
+  e2e::XServer server;
+  std::unique_ptr<a11y::Bus> bus;
+  std::unique_ptr<e2e::App> app;
+};
+
+TEST(ScreenReader, FindsAFrameOfNamedButtonsAndALinkInTileOrderWherePaintedAtEachScale) {
+  struct Case {
+    const char* resources;
+    int scale;
+  };
+  const std::vector<std::string> names = expected_names();
+  for (const Case c : {Case{"", 1}, Case{"Xft.dpi:\t192\n", 2}}) {
+    SCOPED_TRACE("scale " + std::to_string(c.scale));
+    Desktop desktop(Buses::Both, c.resources);
+    const e2e::Rect client = desktop.app->geometry();
+    const std::vector<std::string> lines = lines_of(desktop.ask({"tree"}).out);
+    ASSERT_EQ(lines.size(), 2 + names.size()) << desktop.ask({"tree"}).out;
+    EXPECT_EQ(lines[0], "application\tapplication\t1");
+    const std::vector<std::string> frame = fields_of(lines[1]);
+    ASSERT_GE(frame.size(), 6u);
+    EXPECT_EQ(frame[0], "Tallyo_47");
+    EXPECT_EQ(frame[1], "frame");
+    EXPECT_EQ(frame[2] + " " + frame[3] + " " + frame[4] + " " + frame[5],
+              std::to_string(client.x) + " " + std::to_string(client.y) + " " + std::to_string(client.width) + " " +
+                  std::to_string(client.height));
+    for (const board::Tile& t : board::all_tiles()) {
+      const std::vector<std::string> child = fields_of(lines[2 + static_cast<std::size_t>(t.index)]);
+      ASSERT_GE(child.size(), 6u) << lines[2 + static_cast<std::size_t>(t.index)];
+      EXPECT_EQ(child[0], names[static_cast<std::size_t>(t.index)]) << "tile " << t.index;
+      EXPECT_EQ(child[1], t.index == board::kTileCount - 1 ? "link" : "push button") << "tile " << t.index;
+      const std::string painted = std::to_string(client.x + c.scale * t.x) + " " +
+                                  std::to_string(client.y + c.scale * t.y) + " " +
+                                  std::to_string(c.scale * t.width) + " " + std::to_string(c.scale * t.height);
+      EXPECT_EQ(child[2] + " " + child[3] + " " + child[4] + " " + child[5], painted) << "tile " << t.index;
+    }
+    // Hit testing at tile 56's centre on the screen.
+    const board::Tile t56 = board::all_tiles()[56];
+    const int x = client.x + c.scale * t56.x + c.scale * t56.width / 2;
+    const int y = client.y + c.scale * t56.y + c.scale * t56.height / 2;
+    EXPECT_EQ(desktop.ask({"at", std::to_string(x), std::to_string(y)}).out, "56\n");
+    desktop.close();
+  }
+}
+
+TEST(ScreenReader, AMovedWindowsTilesAreFoundWhereTheyNowAre) {
+  Desktop desktop(Buses::Both);
+  const e2e::Rect before = desktop.app->geometry();
+  XMoveWindow(desktop.server.display(), desktop.app->window(), before.x / 2, before.y / 2 + 40);
+  XFlush(desktop.server.display());
+  e2e::Rect after;
+  ASSERT_TRUE(e2e::wait_until(
+      [&] {
+        after = desktop.app->geometry();
+        return after.x != before.x || after.y != before.y;
+      },
+      Ms(5000)))
+      << "the window did not move";
+  const board::Tile t = board::all_tiles()[56];
+  const std::string expected = "56\tpush button\t" + std::to_string(after.x + t.x) + "\t" + std::to_string(after.y + t.y);
+  std::string told;
+  e2e::wait_until(
+      [&] {
+        for (const std::string& line : lines_of(desktop.ask({"tree"}).out))
+          if (line.rfind("56\t", 0) == 0) told = line;
+        return told.rfind(expected, 0) == 0;
+      },
+      Ms(10000), Ms(200));
+  EXPECT_EQ(told.substr(0, expected.size()), expected) << "moved from " << before.x << "," << before.y;
+  desktop.close();
+}
+
+TEST(ScreenReader, ATilesActionIsHeardAsAClickWouldBe) {
+  Desktop desktop(Buses::Both);
+  EXPECT_EQ(desktop.ask({"act", "56"}).out, "click\tTrue\n");
+  EXPECT_TRUE(heard(desktop.device, "NUM_56")) << "NUM_56 was not heard\n" << desktop.app->stderr_text();
+  desktop.close();
+}
+
+TEST(ScreenReader, TheFocusFollowsTheKeysAndAReadersFocusRequestLightsTheTile) {
+  Desktop desktop(Buses::Both);
+  const auto heardFile = desktop.tmp.path() / "focus.txt";
+  auto listener = desktop.bus->listen(heardFile);
+  ASSERT_TRUE(e2e::wait_until([&] { return read_text(heardFile).find("ready") != std::string::npos; },
+                              Ms(15000)))
+      << "the listener did not start:\n" << read_text(heardFile.string() + ".err");
+  desktop.app->key("Home");
+  desktop.app->key("Right");
+  auto focused_now = [&] {
+    std::vector<std::string> gained;
+    for (const std::string& line : lines_of(read_text(heardFile))) {
+      const std::vector<std::string> f = fields_of(line);
+      if (f.size() == 2 && f[1] == "1") gained.push_back(f[0]);
+    }
+    return gained;
+  };
+  const std::vector<std::string> keys{"0", "1"};
+  EXPECT_TRUE(e2e::wait_until([&] { return focused_now().size() >= 2; }, Ms(10000)));
+  EXPECT_EQ(focused_now(), keys) << read_text(heardFile);
+  EXPECT_NE(read_text(heardFile).find("0\t0"), std::string::npos) << "0 did not lose the focus";
+
+  // The reader asks for 57: it is the hot tile, lit as the keys would light it.
+  EXPECT_EQ(desktop.ask({"focus", "57"}).out, "True\n");
+  const std::vector<std::string> then{"0", "1", "57"};
+  EXPECT_TRUE(e2e::wait_until([&] { return focused_now().size() >= 3; }, Ms(10000)));
+  EXPECT_EQ(focused_now(), then) << read_text(heardFile);
+  ASSERT_TRUE(desktop.app->sync());
+  EXPECT_EQ(look::mismatch(desktop.app->capture(), board::all_tiles()[57], board::kWhite, board::kNavy), "");
+  desktop.close();
+}
+
+TEST(ScreenReader, QuestionsWithBadArgumentsGetEmptyAnswers) {
+  Desktop desktop(Buses::Both);
+  const e2e::Rect client = desktop.app->geometry();
+  struct Case {
+    std::vector<std::string> question;
+    std::string answer;
+  };
+  const std::vector<Case> cases{
+      {{"child", "113"}, "none\n"},
+      {{"child", "-1"}, "none\n"},
+      {{"child", "1000000"}, "none\n"},
+      {{"child", "112"}, "Homepage\n"},
+      {{"at", std::to_string(client.x - 1), std::to_string(client.y)}, "none\n"},  // left of the window
+      {{"at", "-5000", "-5000"}, "none\n"},
+      {{"at", std::to_string(client.x + 2), std::to_string(client.y + 2)}, "none\n"},  // the margin
+  };
+  for (const Case& c : cases) EXPECT_EQ(desktop.ask(c.question).out, c.answer) << c.question[0] << " " << c.question[1];
+  EXPECT_TRUE(desktop.app->ping()) << "the program stopped answering";
+  EXPECT_EQ(lines_of(desktop.ask({"tree"}).out).size(), 2u + board::kTileCount);
+  desktop.close();
+}
+
+TEST(ScreenReader, WithoutABusOrWithTheBridgeTurnedOffTheProgramIsAsBefore) {
+  struct Case {
+    const char* what;
+    Buses buses;
+    e2e::EnvChanges env;
+  };
+  for (const Case& c : {Case{"no bus at all", Buses::Neither, {}},
+                        Case{"a session bus without an accessibility bus", Buses::SessionOnly, {}},
+                        Case{"NO_AT_BRIDGE=1", Buses::Both, {{"NO_AT_BRIDGE", "1"}}}}) {
+    SCOPED_TRACE(c.what);
+    Desktop desktop(c.buses, "", c.env);
+    if (c.buses == Buses::Both) {
+      const e2e::RunResult r = desktop.bus->ask({"--wait", "3", "tree"});
+      EXPECT_TRUE(r.status.exited_with(2)) << "the window is on the bus: " << r.status.describe() << "\n" << r.out;
+    }
+    const board::Tile t = board::all_tiles()[56];
+    desktop.app->click(t.centre_x(), t.centre_y());
+    EXPECT_TRUE(heard(desktop.device, "NUM_56")) << "a click on 56 was not heard";
+    // The program did not start an accessibility bus where the desktop runs none.
+    if (c.buses == Buses::SessionOnly) {
+      EXPECT_FALSE(desktop.bus->accessibility_bus_runs());
+    }
+    desktop.close();
+    EXPECT_EQ(without_disk_driver_notice(desktop.app->stderr_text()), "");
+  }
+}
+
+TEST(ScreenReader, TheBusesKilledMidSessionLeaveTheProgramAnsweringAndSpeaking) {
+  Desktop desktop(Buses::Both);
+  ASSERT_EQ(lines_of(desktop.ask({"tree"}).out).size(), 2u + board::kTileCount);
+  desktop.bus->kill_accessibility_bus();
+  desktop.bus->kill_session_bus();
+  const board::Tile t = board::all_tiles()[56];
+  desktop.app->click(t.centre_x(), t.centre_y());
+  EXPECT_TRUE(heard(desktop.device, "NUM_56")) << "a click on 56 was not heard";
+  desktop.app->key("Home");
+  desktop.app->key("Return");
+  EXPECT_TRUE(heard(desktop.device, "NUM_0")) << "Return on 0 was not heard";
+  EXPECT_TRUE(desktop.app->ping());
+  desktop.close();
+}
+
+}  // namespace

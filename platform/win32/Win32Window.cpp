@@ -1,5 +1,6 @@
 // The Win32 backend's window: its class, creating it to the form's look, repaint requests, the
-// cursor, the one-shot timer, the tree screen readers are told and the message loop. What the messages mean is in Win32WindowProc.cpp.
+// cursor, the one-shot timer, the tree screen readers are told and the message loop. What the
+// messages mean is in Win32WindowProc.cpp.
 #include <windows.h>
 
 #include <memory>

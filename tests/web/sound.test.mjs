@@ -91,6 +91,11 @@ for (const dpr of [1, 2]) {
 
     test('the ordinals play at 32 kHz, exactly their samples', async () => {
       const { page } = await board();
+      // The greeting plays at 22050 and may still be going on a loaded machine: let it end, so
+      // that whatever is heard at 22050 from here on came with the ordinals.
+      await page.waitForFunction(() => Tallyo.status.played.length > 0, { timeout: 10000 });
+      const greeting = await page.evaluate(() => Tallyo.status.played[0]);
+      assert.ok(await hearWhole(page, greeting) >= 0, `${greeting} was not heard whole`);
       await page.evaluate(() => Tallyo.sound.clearHeard());
       for (const index of [103, 111]) {
         const name = 'NUM_' + index;

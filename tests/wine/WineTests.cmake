@@ -42,15 +42,21 @@ endforeach()
 # wineserver, which holds one cursor and one button state for all of them, so two tests on one
 # server would move each other's pointer. Under emulation the release starts and answers a few
 # times slower than the twin, hence its longer time-out.
+# SERIAL_UNDER_EMULATION: the release's tests of the binary run with nothing beside them. Calls
+# from another process into the emulated program (a screen reader's, through Wine's RPC) fail
+# with RPC_S_SERVER_UNAVAILABLE when the machine is loaded, as a full parallel run loads it.
 # (One value per property: gtest_discover_tests splits lists. The harness finds the loader.)
 function(tallyo47_wine_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "SERIAL_UNDER_EMULATION" "" "")
   foreach(set IN LISTS tallyo_wine_sets)
     if(TARGET ${tallyo_wine_target_${set}})
       add_dependencies(${name} ${tallyo_wine_target_${set}})
     endif()
     set(timeout 90)
+    set(serial FALSE)
     if(set STREQUAL "wine32")
       set(timeout 240)
+      set(serial ${ARG_SERIAL_UNDER_EMULATION})
     endif()
     gtest_discover_tests(${name}
       TEST_PREFIX "${set}."
@@ -61,6 +67,7 @@ function(tallyo47_wine_test name)
         ENVIRONMENT "WINEPREFIX=${CMAKE_BINARY_DIR}/${set}/prefix"
         FIXTURES_REQUIRED ${set}_prefix
         RESOURCE_LOCK ${set}_desktop
+        RUN_SERIAL ${serial}
         LABELS ${set})
   endforeach()
 endfunction()

@@ -66,6 +66,16 @@ std::string Describe(const VARIANT& v) {
   return out;
 }
 
+// One top-level window's class and title, to stderr: what there was when ours was not found.
+BOOL CALLBACK SayWindow(HWND window, LPARAM) {
+  wchar_t className[128] = L"", title[128] = L"";
+  GetClassNameW(window, className, 128);
+  GetWindowTextW(window, title, 128);
+  std::fprintf(stderr, "  %s \"%s\"%s\n", Utf8(className).c_str(), Utf8(title).c_str(),
+               IsWindowVisible(window) ? " visible" : "");
+  return TRUE;
+}
+
 HWND FindProgramWindow() {
   for (int tries = 0; tries < 200; ++tries) {
     if (HWND hwnd = FindWindowW(L"TTallyoForm", L"Tallyo_47")) return hwnd;
@@ -226,7 +236,8 @@ int main(int argc, char** argv) {
   CoInitialize(nullptr);
   const HWND hwnd = FindProgramWindow();
   if (!hwnd) {
-    std::fprintf(stderr, "msaa_client: no window \"Tallyo_47\"\n");
+    std::fprintf(stderr, "msaa_client: no window \"Tallyo_47\"; the top-level windows here:\n");
+    EnumWindows(SayWindow, 0);
     return 1;
   }
   IAccessible* object = nullptr;

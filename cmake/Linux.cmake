@@ -22,13 +22,7 @@ add_library(tallyo_resources OBJECT
   platform/FormResource.cpp)
 target_include_directories(tallyo_resources PUBLIC platform platform/posix)
 target_link_libraries(tallyo_resources PUBLIC tallyo_warnings)
-# The captions' font where the system has no Arial: Liberation Sans Bold, its metric twin, built
-# in as the recordings are, from the installed package (licence: resources/fonts/LICENSES/).
-set(TALLYO_BUILT_IN_FONT /usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf
-    CACHE FILEPATH "Liberation Sans Bold (fonts-liberation2), built into the program")
-if(NOT EXISTS ${TALLYO_BUILT_IN_FONT})
-  message(FATAL_ERROR "${TALLYO_BUILT_IN_FONT} is missing: install fonts-liberation2 (tools/install-deps)")
-endif()
+include(cmake/BuiltInFont.cmake)
 tallyo_embed_resources(tallyo_resources RESOURCES ${TALLYO_RESOURCES}
   RCDATA LIBERATION_SANS_BOLD 0 ${TALLYO_BUILT_IN_FONT})
 add_dependencies(tallyo_resources tallyo_stored_form)

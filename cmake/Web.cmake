@@ -5,11 +5,7 @@
 include(cmake/EmbedResources.cmake)
 
 find_program(TALLYO_FLAC flac REQUIRED)
-set(TALLYO_BUILT_IN_FONT /usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf
-    CACHE FILEPATH "Liberation Sans Bold (fonts-liberation2), built into the program")
-if(NOT EXISTS ${TALLYO_BUILT_IN_FONT})
-  message(FATAL_ERROR "${TALLYO_BUILT_IN_FONT} is missing: install fonts-liberation2 (tools/install-deps)")
-endif()
+include(cmake/BuiltInFont.cmake)
 
 # What the page carries inside the program: the stored form, the font, and for each recording
 # its name, by which the page's sound service finds the recording itself.

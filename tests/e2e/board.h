@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -67,5 +68,17 @@ inline const std::vector<Tile>& all_tiles() {
 }
 
 inline e2e::Rgb start_colour(const Tile& t) { return kStartPicture[t.row][t.column] == '#' ? kWhite : kNavy; }
+
+// What a listener should hear each tile called, in tile order, written down apart from the
+// program's tables: a screen reader's name for each.
+inline std::vector<std::string> spoken_names() {
+  std::vector<std::string> names;
+  for (int n = 0; n <= 100; ++n) names.push_back(std::to_string(n));
+  names.push_back("1000");
+  names.push_back("1000000");
+  for (int n = 1; n <= 9; ++n) names.push_back(std::to_string(n) + "-\u0439");
+  names.push_back("Homepage");
+  return names;
+}
 
 }  // namespace board

@@ -35,17 +35,6 @@ const std::string kOk = "0x00000000", kFalse = "0x00000001", kInvalidArg = "0x80
 constexpr int kNavUp = 1, kNavDown = 2, kNavLeft = 3, kNavRight = 4, kNavNext = 5, kNavPrevious = 6,
               kNavFirstChild = 7, kNavLastChild = 8;
 
-// What a listener should hear each tile called, in tile order.
-std::vector<std::string> expected_names() {
-  std::vector<std::string> names;
-  for (int i = 0; i <= 100; ++i) names.push_back(std::to_string(i));
-  names.push_back("1000");
-  names.push_back("1000000");
-  for (int i = 1; i <= 9; ++i) names.push_back(std::to_string(i) + "-й");
-  names.push_back("Homepage");
-  return names;
-}
-
 // One line of the client's answers as its key=value fields; the first word under "".
 using Fields = std::map<std::string, std::string>;
 Fields fields_of(const std::string& line) {
@@ -189,7 +178,7 @@ TEST_F(Msaa, ReadsTheBoardAsNamedButtonsAndALinkWhereTheTilesAre) {
   EXPECT_EQ(client[0].at("location"), location_of(origin_.x, origin_.y, origin_.width, origin_.height));
 
   const auto children = starting(lines, "child");
-  const std::vector<std::string> names = expected_names();
+  const std::vector<std::string> names = board::spoken_names();
   ASSERT_EQ(children.size(), names.size());
   for (size_t i = 0; i < children.size(); ++i) {
     const Fields& c = children[i];

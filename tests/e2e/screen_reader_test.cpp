@@ -52,17 +52,6 @@ std::string without_disk_driver_notice(const std::string& err) {
   return rest;
 }
 
-// What a listener should hear each tile called, written down apart from the program's tables.
-std::vector<std::string> expected_names() {
-  std::vector<std::string> names;
-  for (int n = 0; n <= 100; ++n) names.push_back(std::to_string(n));
-  names.push_back("1000");
-  names.push_back("1000000");
-  for (int n = 1; n <= 9; ++n) names.push_back(std::to_string(n) + "-\u0439");
-  names.push_back("Homepage");
-  return names;
-}
-
 // Whether the recording has reached the device, whole.
 bool heard(const std::filesystem::path& device, const std::string& recording) {
   const std::string data = audio::recording(recording).data;
@@ -114,7 +103,7 @@ TEST(ScreenReader, FindsAFrameOfNamedButtonsAndALinkInTileOrderWherePaintedAtEac
     const char* resources;
     int scale;
   };
-  const std::vector<std::string> names = expected_names();
+  const std::vector<std::string> names = board::spoken_names();
   for (const Case c : {Case{"", 1}, Case{"Xft.dpi:\t192\n", 2}}) {
     SCOPED_TRACE("scale " + std::to_string(c.scale));
     Desktop desktop(Buses::Both, c.resources);

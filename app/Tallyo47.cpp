@@ -1,13 +1,15 @@
 // The entry point: create the application and its window, run until the window closes.
+#include "CommandLine.h"
 #include "Unit1.h"
 #include "winapi.h"
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
   try {
     Application->Initialize();
     Application->MainFormOnTaskBar = true;
     Application->Title = u"Tallyo_47";
     Application->CreateForm(Form1);
+    if (AsksForFullScreen(commandLine)) Form1->SetFullScreen(true);
     Application->Run();
   } catch (const Exception& error) {
     Application->ShowException(&error);

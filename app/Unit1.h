@@ -34,6 +34,9 @@ class TForm1 : public TForm {
   void FormKeyDown(TObject* Sender, TKey Key, TShiftState Shift, bool Repeat);
   void FormKeyUp(TObject* Sender, TKey Key, TShiftState Shift, bool Repeat);
   void FormTimer(TObject* Sender);
+  // F11 and Esc, which put the window full screen and back (app/FullScreen.cpp); false for
+  // every other key.
+  bool FullScreenKeyDown(TKey Key, TShiftState Shift, bool Repeat);
 
   // The tile last moved to, by the mouse or the keys; -1 until one is.
   int HotTile = -1;

@@ -91,6 +91,7 @@ void TForm1::SayTyped(int index) {
 }
 
 void TForm1::FormKeyDown(TObject*, TKey Key, TShiftState Shift, bool Repeat) {
+  if (FullScreenKeyDown(Key, Shift, Repeat)) return;
   // Keys with Ctrl or Alt belong to the desktop (Alt+F4 among them).
   if (!Tiles[0] || (Shift & (ssCtrl | ssAlt))) return;
   LabelOnce();

@@ -47,6 +47,7 @@ add_library(tallyo_sdl OBJECT
   platform/sdl/SdlCanvas.cpp
   platform/sdl/SdlFonts.cpp
   platform/sdl/SdlFrame.cpp
+  platform/sdl/SdlFullScreen.cpp
   platform/sdl/SdlButtons.cpp
   platform/sdl/SdlScreenDpi.cpp
   platform/sdl/SdlKeys.cpp

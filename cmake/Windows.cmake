@@ -9,6 +9,7 @@ add_library(tallyo_win32 OBJECT
   platform/win32/Win32WindowProc.cpp
   platform/win32/Win32Canvas.cpp
   platform/win32/Win32Frame.cpp
+  platform/win32/Win32FullScreen.cpp
   platform/win32/Win32Dpi.cpp
   platform/win32/Win32ErrorBox.cpp
   platform/win32/Win32Accessible.cpp

@@ -1,6 +1,6 @@
 // The whole contract between the form layer and an operating system: one window, a canvas to
-// paint it, raw mouse and key input, a one-shot timer, a cursor, an error box, the message loop
-// and what a screen reader is told of the window. Each
+// paint it, raw mouse and key input, a one-shot timer, a cursor, full screen, an error box, the
+// message loop and what a screen reader is told of the window. Each
 // backend (platform/sdl, platform/win32, platform/headless) implements these functions; CMake links exactly
 // one. The types here are plain ones of its own, so a backend never sees the form layer.
 #pragma once
@@ -38,7 +38,9 @@ enum class Key {
   Digit6,
   Digit7,
   Digit8,
-  Digit9
+  Digit9,
+  F11,
+  Escape
 };
 enum KeyModifier : unsigned { ShiftHeld = 1, ControlHeld = 2, AltHeld = 4 };
 
@@ -80,6 +82,10 @@ class WindowOwner {
   virtual void CloseRequested() = 0;
   // The window now lies on a screen of this DPI; the backend has already resized it to fit.
   virtual void DpiChanged(int dpi) = 0;
+  // The window has gone full screen and its client now covers width x height pixels, or that
+  // area has changed while full screen (another resolution, another monitor); or, with
+  // fullScreen false, it is back in its window as it was.
+  virtual void FullScreenChanged(bool fullScreen, int width, int height) = 0;
   // A screen reader asks for a node's action (a button's press, a link's jump), or for the
   // keyboard focus on it. node indexes AccessibleTree::nodes as last given; the owner ignores one
   // it no longer has.
@@ -147,6 +153,10 @@ void SetCursor(WindowHandle window, Cursor cursor);
 // One timer per window: TimerFired once, ms from now; setting it again starts it afresh.
 void SetTimer(WindowHandle window, unsigned ms);
 void KillTimer(WindowHandle window);
+// Asks for the window full screen on the monitor it is on, or back in the window it was, at
+// the same place. The owner hears FullScreenChanged once the window system has done it; a system that
+// refuses leaves the window as it was, says why on standard error, and answers false.
+bool SetFullScreen(WindowHandle window, bool fullScreen);
 // The window's accessible tree as it now stands. A change of `focused` to a node is the
 // platform's focus event for it; nothing else raises one.
 void UpdateAccessibleTree(WindowHandle window, const AccessibleTree& tree);

@@ -30,6 +30,18 @@ void ClearRecords() {
   TimerMs() = 0;
   PreparedFonts().clear();
   AccessibleTrees().clear();
+  FullScreenRequests().clear();
+  RefusesFullScreen() = false;
+}
+
+std::vector<bool>& FullScreenRequests() {
+  static std::vector<bool> requests;
+  return requests;
+}
+
+bool& RefusesFullScreen() {
+  static bool refuses = false;
+  return refuses;
 }
 
 std::vector<backend::AccessibleTree>& AccessibleTrees() {
@@ -66,6 +78,11 @@ void Invalidate(WindowHandle) {}
 void SetCursor(WindowHandle, Cursor) {}
 void SetTimer(WindowHandle, unsigned ms) { headless::TimerMs() = ms; }
 void KillTimer(WindowHandle) { headless::TimerMs() = 0; }
+bool SetFullScreen(WindowHandle, bool fullScreen) {
+  if (headless::RefusesFullScreen()) return false;
+  headless::FullScreenRequests().push_back(fullScreen);
+  return true;
+}
 void UpdateAccessibleTree(WindowHandle, const AccessibleTree& tree) { headless::AccessibleTrees().push_back(tree); }
 // No loop to run: tests call the form's input handlers themselves.
 void RunMessageLoop() {}

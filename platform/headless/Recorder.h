@@ -32,6 +32,11 @@ unsigned& TimerMs();
 std::vector<backend::Font>& PreparedFonts();
 // Every accessible tree the form gave, oldest first.
 std::vector<backend::AccessibleTree>& AccessibleTrees();
+// Each full-screen request the form made, oldest first: true to go full screen, false to come back.
+// Tests answer them themselves, through the form's FullScreenChanged.
+std::vector<bool>& FullScreenRequests();
+// While set, the backend refuses full screen, as a display without a window manager would.
+bool& RefusesFullScreen();
 void ClearRecords();
 // The DPI the backend reports for the screen: what forms made from now on scale to.
 int& ScreenDpi();

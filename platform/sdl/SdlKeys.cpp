@@ -1,5 +1,5 @@
-// Translating SDL key codes: the arrows, Tab, Home, End, Enter, Space and the digits of both the
-// main keys and the keypad.
+// Translating SDL key codes: the arrows, Tab, Home, End, Enter, Space, the digits of both the
+// main keys and the keypad, and F11 and Esc.
 #include "SdlKeys.h"
 
 namespace sdl {
@@ -21,6 +21,8 @@ std::optional<backend::Key> KeyOf(SDL_Keycode key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return Key::Enter;
     case SDLK_SPACE: return Key::Space;
+    case SDLK_F11: return Key::F11;
+    case SDLK_ESCAPE: return Key::Escape;
     default: return std::nullopt;
   }
 }

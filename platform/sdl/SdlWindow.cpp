@@ -17,6 +17,7 @@
 #include "SdlCanvas.h"
 #include "SdlDisplayLoss.h"
 #include "SdlFrame.h"
+#include "SdlFullScreen.h"
 #include "SdlIcon.h"
 #include "SdlKeys.h"
 #include "SdlSound.h"
@@ -35,6 +36,7 @@ struct SdlMainWindow {
   sdl::FontCache fonts;
   sdl::TextCache texts;
   sdl::AccessibleWindow accessible;
+  sdl::FullScreen fullScreen;
 };
 
 struct SdlBackendState {
@@ -107,8 +109,11 @@ bool ToButton(Uint8 sdlButton, backend::MouseButton& button) {
 void OnWindowEvent(SdlMainWindow& main, const SDL_WindowEvent& event) {
   main.accessible.OnWindowEvent(event);
   switch (event.event) {
-    case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED: Paint(main); break;
+    case SDL_WINDOWEVENT_EXPOSED: Paint(main); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      main.fullScreen.Check(main.window, *main.owner);  // the owner places the board before it is painted
+      Paint(main);
+      break;
     case SDL_WINDOWEVENT_LEAVE: main.owner->PointerLeft(); break;
     case SDL_WINDOWEVENT_CLOSE: main.owner->CloseRequested(); break;
     default: break;
@@ -159,14 +164,20 @@ void Dispatch(SdlMainWindow& main, const SDL_Event& event) {
       if (!main.buttonsFromX && ToButton(event.button.button, button))
         main.owner->ButtonReleased(button, event.button.x, event.button.y);
       break;
-    case SDL_SYSWMEVENT: main.xButtons.Translate(*event.syswm.msg, *main.owner); break;
+    case SDL_SYSWMEVENT:
+      if (sdl::FullScreen::IsStateChange(*event.syswm.msg, main.window)) {
+        main.fullScreen.Check(main.window, *main.owner);
+      } else {
+        main.xButtons.Translate(*event.syswm.msg, *main.owner);
+      }
+      break;
     case SDL_WINDOWEVENT: OnWindowEvent(main, event.window); break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: OnKey(main, event.key); break;
     case SDL_QUIT: main.owner->CloseRequested(); break;  // e.g. the session or a signal ends us
     default:
       if (event.type == state.paintEvent) {
-        Paint(main);
+        if (main.paintRequested) Paint(main);  // else painted since it was asked for
       } else if (event.type == state.timerEvent) {
         OnTimerEvent(main, event.user);
       } else if (event.type == state.fontsEvent) {
@@ -325,6 +336,10 @@ void SetTimer(WindowHandle, unsigned ms) {
 }
 
 void KillTimer(WindowHandle) { StopTimer(); }
+
+bool SetFullScreen(WindowHandle window, bool fullScreen) {
+  return sdl::FullScreen::Ask(static_cast<SdlMainWindow*>(window)->window, fullScreen);
+}
 
 void UpdateAccessibleTree(WindowHandle window, const AccessibleTree& tree) {
   static_cast<SdlMainWindow*>(window)->accessible.SetTree(tree);

@@ -40,7 +40,9 @@ enum class TKey {
   vk6,
   vk7,
   vk8,
-  vk9
+  vk9,
+  vkF11,
+  vkEscape
 };
 
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };

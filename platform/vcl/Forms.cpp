@@ -41,7 +41,10 @@ TForm::TForm(TComponent* owner, const String& resourceName, const TPublishedMeth
     : TForm(owner, StoredFormNamed(resourceName), methods) {}
 
 TForm::TForm(TComponent* owner, const TFormDefinition& definition, const TPublishedMethods& methods)
-    : TWinControl(owner), definition_(definition), scale_(backend::ScreenDpi(), definition.PixelsPerInch) {
+    : TWinControl(owner),
+      definition_(definition),
+      scale_(backend::ScreenDpi(), definition.PixelsPerInch),
+      placement_(scale_) {
   OnShow = HandlerNamed<TNotifyEvent>(definition.OnShow, methods, u"OnShow");
   OnClose = HandlerNamed<TCloseEvent>(definition.OnClose, methods, u"OnClose");
   SetLeft(definition.Left);
@@ -109,7 +112,40 @@ void TForm::Show() {
   TellAccessibleChanges();
   // Said once the first picture is up (any captions it has are drawn by then), so that a backend
   // opening fonts ahead takes nothing from the first paint.
-  backend::PrepareFonts(handle_, FontsToDraw(Controls(), scale_));
+  PrepareFonts();
+  // From the window it opened as, so that leaving full screen comes back to that window.
+  if (fullScreenWanted_ && !backend::SetFullScreen(handle_, true)) fullScreenWanted_ = false;
+}
+
+void TForm::PrepareFonts() const {
+  backend::PrepareFonts(handle_, FontsToDraw(Controls(), placement_.Scale()));
+}
+
+void TForm::SetFullScreen(bool fullScreen) {
+  if (!handle_) {
+    fullScreenWanted_ = fullScreen;  // Show asks for it
+    return;
+  }
+  if (fullScreen == fullScreenWanted_) return;
+  if (backend::SetFullScreen(handle_, fullScreen)) fullScreenWanted_ = fullScreen;
+}
+
+void TForm::FullScreenChanged(bool fullScreen, int width, int height) {
+  fullScreen_ = fullScreenWanted_ = fullScreen;
+  fullScreenWidth_ = width;
+  fullScreenHeight_ = height;
+  PlaceContent();
+  // The captions are drawn at a new size: the fonts for it are opened while the picture is shown.
+  PrepareFonts();
+  TellAccessibleChanges();
+}
+
+void TForm::PlaceContent() {
+  placement_ = fullScreen_
+                   ? TPlacement::Fitting(ContentWidth(), ContentHeight(), fullScreenWidth_, fullScreenHeight_)
+                   : TPlacement(scale_);
+  accessibleChanged_ = true;  // every node's bounds are placed anew
+  Invalidate();
 }
 
 void TForm::Close() {
@@ -120,17 +156,22 @@ void TForm::Close() {
 }
 
 void TForm::Paint(backend::Canvas& screen) const {
-  TScaledCanvas canvas(screen, scale_);
-  canvas.FillRect(0, 0, Width(), Height(), ColorToRGB(Color()));
+  TScaledCanvas canvas(screen, placement_);
+  // Full screen, the form's colour surrounds its content to the screen's edges.
+  if (fullScreen_) {
+    screen.FillRect(0, 0, fullScreenWidth_, fullScreenHeight_, ColorToRGB(Color()));
+  } else {
+    canvas.FillRect(0, 0, Width(), Height(), ColorToRGB(Color()));
+  }
   for (const TControl* control : Controls()) {
     if (control->Visible()) control->Paint(canvas);
   }
 }
 
+// Full screen, the fit already follows the screen's pixels; the window's scale is for coming back.
 void TForm::DpiChanged(int dpi) {
   scale_ = TScale(dpi, definition_.PixelsPerInch);
-  accessibleChanged_ = true;  // every node's bounds are scaled anew
-  Invalidate();
+  if (!fullScreen_) PlaceContent();
   TellAccessibleChanges();
 }
 
@@ -173,11 +214,11 @@ backend::AccessibleTree TForm::AccessibleTree() const {
     node.role = control->AccessibleRole() == TAccessibleRole::arLink ? backend::AccessibleRole::Link
                                                                      : backend::AccessibleRole::PushButton;
     node.name = control->AccessibleName();
-    // Each edge scaled on its own, as painting does, so the node covers exactly its pixels.
-    node.left = scale_.Of(control->Left());
-    node.top = scale_.Of(control->Top());
-    node.width = scale_.Of(control->Left() + control->Width()) - node.left;
-    node.height = scale_.Of(control->Top() + control->Height()) - node.top;
+    // Each edge placed on its own, as painting does, so the node covers exactly its pixels.
+    node.left = placement_.X(control->Left());
+    node.top = placement_.Y(control->Top());
+    node.width = placement_.X(control->Left() + control->Width()) - node.left;
+    node.height = placement_.Y(control->Top() + control->Height()) - node.top;
     if (control == activeControl_) tree.focused = static_cast<int>(tree.nodes.size());
     tree.nodes.push_back(std::move(node));
   }
@@ -249,15 +290,15 @@ void TForm::EndCapture(int x, int y) {
 }
 
 void TForm::PointerMoved(int x, int y) {
-  DesignedPointerMoved(scale_.Back(x), scale_.Back(y));
+  DesignedPointerMoved(placement_.BackX(x), placement_.BackY(y));
   TellAccessibleChanges();
 }
 void TForm::ButtonPressed(TMouseButton button, int x, int y) {
-  DesignedButtonPressed(button, scale_.Back(x), scale_.Back(y));
+  DesignedButtonPressed(button, placement_.BackX(x), placement_.BackY(y));
   TellAccessibleChanges();
 }
 void TForm::ButtonReleased(TMouseButton button, int x, int y) {
-  DesignedButtonReleased(button, scale_.Back(x), scale_.Back(y));
+  DesignedButtonReleased(button, placement_.BackX(x), placement_.BackY(y));
   TellAccessibleChanges();
 }
 
@@ -323,6 +364,7 @@ void TForm::KeyReleased(TKey key, TShiftState shift) {
 
 // The two lists of keys are in the same order.
 static_assert(static_cast<int>(backend::Key::Digit9) == static_cast<int>(TKey::vk9));
+static_assert(static_cast<int>(backend::Key::Escape) == static_cast<int>(TKey::vkEscape));
 static TKey FromBackend(backend::Key key) { return static_cast<TKey>(static_cast<int>(key)); }
 
 static TShiftState FromBackend(unsigned modifiers) {

@@ -39,8 +39,15 @@ class TForm : public TWinControl, private backend::WindowOwner {
   backend::WindowHandle Handle() const { return handle_; }
   void Invalidate() const override;
 
-  // Opens the window: creates it, runs OnShow, then makes it visible.
+  // Opens the window: creates it, runs OnShow, then makes it visible (full screen, if asked for
+  // already).
   void Show();
+  // Full screen: what the form holds (its minimum client area) as large as the screen allows,
+  // keeping its shape, centred on the form's colour; and back in the window as it was. The
+  // answer is the window system's: FullScreen says what was last asked for and not refused,
+  // until the window system says otherwise.
+  bool FullScreen() const { return fullScreenWanted_; }
+  void SetFullScreen(bool fullScreen);
   // Asks OnClose; unless it answers caNone the window goes, and with the main form the program.
   void Close();
 
@@ -74,6 +81,7 @@ class TForm : public TWinControl, private backend::WindowOwner {
   void TimerFired() override;
   void CloseRequested() override;
   void DpiChanged(int dpi) override;
+  void FullScreenChanged(bool fullScreen, int width, int height) override;
   // A screen reader's requests count as input: an action focuses its control and clicks it; a
   // focus request focuses it.
   void AccessibleActionRequested(int node) override;
@@ -105,7 +113,17 @@ class TForm : public TWinControl, private backend::WindowOwner {
   static TShiftState ButtonFlag(TMouseButton button);
 
   TFormDefinition definition_;
-  TScale scale_;  // bounds and font heights are the designed ones; the window and its pixels scaled
+  // The designed content's size, which full screen fits to the screen.
+  int ContentWidth() const { return minClientWidth_ > 0 ? minClientWidth_ : Width(); }
+  int ContentHeight() const { return minClientHeight_ > 0 ? minClientHeight_ : Height(); }
+  void PlaceContent();
+  void PrepareFonts() const;
+
+  TScale scale_;          // bounds and font heights are the designed ones; the window and its pixels scaled
+  TPlacement placement_;  // where they are painted and hit: the window's scale, or fitted full screen
+  bool fullScreenWanted_ = false;
+  bool fullScreen_ = false;  // as the window system last said
+  int fullScreenWidth_ = 0, fullScreenHeight_ = 0;
   int minClientWidth_ = 0, minClientHeight_ = 0;
   backend::WindowHandle handle_ = nullptr;
   TControl* hovered_ = nullptr;    // the control the pointer is over

@@ -26,15 +26,27 @@ backend::Font TScale::Of(const backend::Font& designed) const {
   return scaled;
 }
 
+TPlacement TPlacement::Fitting(int contentWidth, int contentHeight, int areaWidth, int areaHeight) {
+  if (contentWidth <= 0 || contentHeight <= 0 || areaWidth <= 0 || areaHeight <= 0) return TPlacement();
+  // The ratio of the limiting side, kept as a fraction: that side's scaled length is then the
+  // area's exactly, and the other side's, rounded, cannot pass the area's.
+  const bool widthLimits =
+      static_cast<long long>(areaWidth) * contentHeight <= static_cast<long long>(areaHeight) * contentWidth;
+  const TScale scale = widthLimits ? TScale(areaWidth, contentWidth) : TScale(areaHeight, contentHeight);
+  return TPlacement(scale, (areaWidth - scale.Of(contentWidth)) / 2,
+                    (areaHeight - scale.Of(contentHeight)) / 2);
+}
+
 void TScaledCanvas::FillRect(int left, int top, int width, int height, backend::Rgb color) {
-  const int x = scale_.Of(left), y = scale_.Of(top);
-  screen_.FillRect(x, y, scale_.Of(left + width) - x, scale_.Of(top + height) - y, color);
+  const int x = placement_.X(left), y = placement_.Y(top);
+  screen_.FillRect(x, y, placement_.X(left + width) - x, placement_.Y(top + height) - y, color);
 }
 
 void TScaledCanvas::TextCentered(int left, int top, int width, int height, const backend::Text& text,
                                  const backend::Font& font) {
-  const int x = scale_.Of(left), y = scale_.Of(top);
-  screen_.TextCentered(x, y, scale_.Of(left + width) - x, scale_.Of(top + height) - y, text, scale_.Of(font));
+  const int x = placement_.X(left), y = placement_.Y(top);
+  screen_.TextCentered(x, y, placement_.X(left + width) - x, placement_.Y(top + height) - y, text,
+                       placement_.Scale().Of(font));
 }
 
 }  // namespace vcl

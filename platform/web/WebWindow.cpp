@@ -112,6 +112,12 @@ void SetTimer(WindowHandle, unsigned ms) { tallyo_page_set_timer(ms); }
 
 void KillTimer(WindowHandle) { tallyo_page_kill_timer(); }
 
+// The board already fills the page, and the browser's own full screen (F11) the page.
+bool SetFullScreen(WindowHandle, bool) {
+  std::fputs("Tallyo_47: full screen is the browser's own (F11)\n", stderr);
+  return false;
+}
+
 void UpdateAccessibleTree(WindowHandle, const AccessibleTree& tree) {
   tallyo_page_accessible_begin(tree.name.data(), tree.name.size());
   for (const AccessibleNode& node : tree.nodes) {

@@ -20,6 +20,12 @@ struct Win32MainWindow {
   FontCache fonts;
   backend::AccessibleTree accessibleTree;  // as the form last told it
   ClientAccessible* accessible = nullptr;  // made when a screen reader first asks
+  // Full screen: asked for, and what the window was before it; what the owner was last told.
+  bool fullScreen = false;
+  DWORD windowedStyle = 0;
+  WINDOWPLACEMENT windowedPlacement{};
+  bool toldFullScreen = false;
+  int toldWidth = 0, toldHeight = 0;
 };
 
 struct Win32BackendState {

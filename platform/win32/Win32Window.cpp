@@ -10,6 +10,7 @@
 #include "Win32Accessible.h"
 #include "Win32Dpi.h"
 #include "Win32Frame.h"
+#include "Win32FullScreen.h"
 #include "Win32State.h"
 #include "backend.h"
 
@@ -114,6 +115,15 @@ void SetTimer(WindowHandle window, unsigned ms) {
 }
 
 void KillTimer(WindowHandle window) { ::KillTimer(static_cast<HWND>(window), win32::MainTimerId); }
+
+bool SetFullScreen(WindowHandle window, bool fullScreen) {
+  win32::Win32MainWindow& main = win32::MainOf(window);
+  if (!fullScreen) {
+    win32::LeaveFullScreen(main);
+    return true;
+  }
+  return win32::EnterFullScreen(main);
+}
 
 void UpdateAccessibleTree(WindowHandle window, const AccessibleTree& tree) {
   win32::TakeAccessibleTree(win32::MainOf(window), tree);

@@ -5,6 +5,7 @@
 
 #include "Win32Accessible.h"
 #include "Win32Dpi.h"
+#include "Win32FullScreen.h"
 #include "Win32State.h"
 
 namespace win32 {
@@ -60,10 +61,14 @@ void OnButton(Win32MainWindow& main, backend::MouseButton button, bool down, WPA
 }
 
 // Moved to a monitor of another DPI: the board is drawn at the new scale, in the rectangle
-// Windows suggests for it.
+// Windows suggests for it; full screen, over the whole of that monitor.
 void OnDpiChanged(Win32MainWindow& main, WPARAM wParam, LPARAM lParam) {
   const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
   FollowDpi(main, LOWORD(wParam));
+  if (main.fullScreen) {
+    CoverMonitorAgain(main);
+    return;
+  }
   SetWindowPos(main.hwnd, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -88,6 +93,8 @@ bool KeyOf(WPARAM virtualKey, backend::Key& key) {
     case VK_END: key = Key::End; return true;
     case VK_RETURN: key = Key::Enter; return true;
     case VK_SPACE: key = Key::Space; return true;
+    case VK_F11: key = Key::F11; return true;
+    case VK_ESCAPE: key = Key::Escape; return true;
     default: return false;
   }
 }
@@ -147,6 +154,10 @@ LRESULT Dispatch(Win32MainWindow& main, UINT message, WPARAM wParam, LPARAM lPar
       break;
     case WM_CLOSE: main.owner->CloseRequested(); return 0;  // the form decides; it ends the loop
     case WM_DPICHANGED: OnDpiChanged(main, wParam, lParam); return 0;
+    case WM_SIZE:
+      if (wParam != SIZE_MINIMIZED) TellFullScreenSize(main);
+      break;
+    case WM_DISPLAYCHANGE: CoverMonitorAgain(main); break;  // another resolution
     case WM_GETOBJECT: return AnswerGetObject(main, wParam, lParam);
     case AccessibleRequestMessage: DeliverAccessibleRequest(main, wParam, lParam); return 0;
     default: break;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,27 @@ TEST(ScaleTest, AScreenPixelLiesInAScaledSpanExactlyWhenItsDesignedPositionLiesI
       ASSERT_GT(scale.Of(back + 1), x) << dpi << " dpi, pixel " << x;
     }
   }
+}
+
+TEST(PlacementTest, FittedContentFillsItsLimitingSideExactlyFitsTheOtherAndIsCentred) {
+  for (int width = 200; width <= 4000; width += 37) {
+    for (int height = 150; height <= 2400; height += 29) {
+      const TPlacement fitted = TPlacement::Fitting(399, 279, width, height);
+      const int left = fitted.X(0), top = fitted.Y(0), right = fitted.X(399), bottom = fitted.Y(279);
+      ASSERT_TRUE((left == 0 && right == width) || (top == 0 && bottom == height))
+          << width << " x " << height;
+      ASSERT_GE(left, 0) << width << " x " << height;
+      ASSERT_GE(top, 0) << width << " x " << height;
+      ASSERT_LE(right, width) << width << " x " << height;
+      ASSERT_LE(bottom, height) << width << " x " << height;
+      ASSERT_LE(std::abs(left - (width - right)), 1) << width << " x " << height;
+      ASSERT_LE(std::abs(top - (height - bottom)), 1) << width << " x " << height;
+      // Every pixel goes back to the designed position whose placed span holds it.
+      for (int x = left - 3; x < left + 60; ++x)
+        ASSERT_TRUE(fitted.X(fitted.BackX(x)) <= x && fitted.X(fitted.BackX(x) + 1) > x) << x;
+    }
+  }
+  EXPECT_EQ(TPlacement::Fitting(399, 279, 0, 0).X(5), 5) << "no area: unscaled, never a division by zero";
 }
 
 // What reached the screen's canvas.

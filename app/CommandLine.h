@@ -1,0 +1,7 @@
+// What the program reads of its command line: whether to start full screen. Nothing else in it
+// means anything; any other argument is ignored.
+#pragma once
+
+// The command line as the Windows entry point gets it, without the program's name: arguments
+// apart by spaces or tabs, double quotes keeping spaces in one.
+bool AsksForFullScreen(const char* commandLine);

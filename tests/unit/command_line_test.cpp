@@ -1,0 +1,32 @@
+// What the program reads of its command line: --fullscreen, as a whole argument, wherever it is.
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+TEST(CommandLineTest, OnlyAWholeFullScreenArgumentAsksForFullScreen) {
+  struct Case {
+    const char* line;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"--fullscreen", true},
+      {"  --fullscreen  ", true},
+      {"--lang ru --fullscreen", true},
+      {"\t--fullscreen\tmore", true},
+      {"\"--fullscreen\"", true},  // quoted, as a shortcut may write it
+      {"--full\"\"screen", true},  // quotes inside an argument are taken off
+      {"", false},
+      {"--fullscreen=yes", false},
+      {"-fullscreen", false},
+      {"--FULLSCREEN", false},
+      {"\"--fullscreen x\"", false},        // one argument with a space in it
+      {"\\\"--fullscreen\\\"", false},      // escaped quotes are part of the argument
+      {"C:\\some\\\\ --fullscreen", true},  // backslashes before no quote are plain
+  };
+  for (const Case& c : cases) EXPECT_EQ(AsksForFullScreen(c.line), c.asks) << "[" << c.line << "]";
+  EXPECT_FALSE(AsksForFullScreen(nullptr));
+}
+
+}  // namespace

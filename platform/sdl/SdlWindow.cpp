@@ -37,6 +37,7 @@ struct SdlMainWindow {
   sdl::TextCache texts;
   sdl::AccessibleWindow accessible;
   sdl::FullScreen fullScreen;
+  int placedWidth = 0, placedHeight = 0;  // the client size ShowWindow asked for
 };
 
 struct SdlBackendState {
@@ -86,6 +87,21 @@ void ApplyOuterSize(SdlMainWindow& main) {
     top = CentredFrameStart(desktop.y, desktop.h, work.y, height + frameHeight);
   }
   sdl::PlaceWindow(main.window, left, top, width, height, frame);
+  main.placedWidth = width;
+  main.placedHeight = height;
+}
+
+// SDL takes the size it has last heard of, not full screen, as the one to come back to; a window
+// asked to go full screen as it opens waits to hear of its placing first, for a moment at most.
+void WaitUntilPlaced(const SdlMainWindow& main) {
+  const Uint32 start = SDL_GetTicks();
+  int width = 0, height = 0;
+  for (;;) {
+    SDL_PumpEvents();
+    SDL_GetWindowSize(main.window, &width, &height);
+    if ((width == main.placedWidth && height == main.placedHeight) || SDL_GetTicks() - start > 500) return;
+    SDL_Delay(2);
+  }
 }
 
 void Paint(SdlMainWindow& main) {
@@ -338,7 +354,9 @@ void SetTimer(WindowHandle, unsigned ms) {
 void KillTimer(WindowHandle) { StopTimer(); }
 
 bool SetFullScreen(WindowHandle window, bool fullScreen) {
-  return sdl::FullScreen::Ask(static_cast<SdlMainWindow*>(window)->window, fullScreen);
+  const auto* main = static_cast<SdlMainWindow*>(window);
+  if (fullScreen) WaitUntilPlaced(*main);
+  return sdl::FullScreen::Ask(main->window, fullScreen);
 }
 
 void UpdateAccessibleTree(WindowHandle window, const AccessibleTree& tree) {

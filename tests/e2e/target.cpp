@@ -82,6 +82,34 @@ bool wine_reg(const std::vector<std::string>& args) {
   return result.status.exited_with(0);
 }
 
+namespace {
+
+// The server binary prefix-up keeps running; it serves 32-bit programs too.
+std::string wineserver() {
+  const std::string dir = env_or("WINE_DIR", "/usr/lib/wine");
+  return std::filesystem::exists(dir + "/wineserver64") ? dir + "/wineserver64" : "wineserver";
+}
+
+void end_wineserver() {
+  const RunResult ended = run_program(wineserver(), {"-k"}, wine_env(), Ms(30000));
+  (void)ended;  // none running is as good
+  // -k returns once the server is told; the next program must not find the old one.
+  run_program(wineserver(), {"-w"}, wine_env(), Ms(30000));
+}
+
+}  // namespace
+
+WineServerOfItsOwn::WineServerOfItsOwn(const std::string& program) : wine_(runs_under_wine(program)) {
+  if (wine_) end_wineserver();
+}
+
+WineServerOfItsOwn::~WineServerOfItsOwn() {
+  if (!wine_) return;
+  end_wineserver();
+  // Warm again for the tests after this one, as prefix-up left it; the server detaches itself.
+  run_program(wineserver(), {"-p"}, wine_env(), Ms(30000));
+}
+
 bool runs_as_32_bit_windows(const std::string& program) {
   return runs_under_wine(program) && pe_machine(windows_exe(program)) == kMachineI386;
 }

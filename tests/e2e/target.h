@@ -34,6 +34,22 @@ std::optional<std::string> why_the_program_cannot_run(const std::string& program
 // it succeeded.
 bool wine_reg(const std::vector<std::string>& args);
 
+// For a test whose Windows programs must see the screen of its own X server: a wineserver keeps
+// the screens the first program on it found (its desktop's), so the prefix's warm server is ended
+// for the test, the program's start makes a new one on the test's display, and a warm one is
+// put back at the end. Only for tests that have their set's desktop to themselves (they do: a
+// set's tests take turns). Does nothing where the program is not under Wine.
+class WineServerOfItsOwn {
+ public:
+  explicit WineServerOfItsOwn(const std::string& program);
+  ~WineServerOfItsOwn();
+  WineServerOfItsOwn(const WineServerOfItsOwn&) = delete;
+  WineServerOfItsOwn& operator=(const WineServerOfItsOwn&) = delete;
+
+ private:
+  bool wine_ = false;
+};
+
 // The command line and environment that start `program` with `args`.
 Launch launch_command(const std::string& program, const std::vector<std::string>& args);
 

@@ -15,6 +15,7 @@
 #include "audio.h"
 #include "board.h"
 #include "failure_image.h"
+#include "fit.h"
 #include "harness.h"
 #include "target.h"
 
@@ -25,32 +26,7 @@ using board::kWhite;
 using e2e::Ms;
 using e2e::Rect;
 
-// Where the board should lie full screen, worked out here apart from the program: the largest
-// scale at which its 399 x 279 pixels fit the screen whole, centred; each edge of a tile scaled
-// on its own, halves rounded up, so that neighbours stay neighbours.
-class Fit {
- public:
-  Fit(int width, int height) {
-    const bool widthLimits =
-        static_cast<long long>(width) * kBoardHeight <= static_cast<long long>(height) * kBoardWidth;
-    num_ = widthLimits ? width : height;
-    den_ = widthLimits ? kBoardWidth : kBoardHeight;
-    left_ = (width - scaled(kBoardWidth)) / 2;
-    top_ = (height - scaled(kBoardHeight)) / 2;
-  }
-  int x(int designed) const { return left_ + scaled(designed); }
-  int y(int designed) const { return top_ + scaled(designed); }
-  Rect tile(const board::Tile& t) const {
-    return {x(t.x), y(t.y), x(t.x + t.width) - x(t.x), y(t.y + t.height) - y(t.y)};
-  }
-
- private:
-  static constexpr int kBoardWidth = board::kRight + board::kMargin,
-                       kBoardHeight = board::kBottom + board::kMargin;
-  int scaled(int designed) const { return static_cast<int>((designed * num_ + den_ / 2) / den_); }
-  long long num_ = 1, den_ = 1;
-  int left_ = 0, top_ = 0;
-};
+using board::Fit;
 
 // A point inside a tile clear of its bevel and its caption: its colour is the tile's.
 int inside_x(const Rect& r) { return r.x + r.width / 6; }

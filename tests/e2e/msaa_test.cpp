@@ -15,6 +15,7 @@
 #include "alsa_capture.h"
 #include "audio.h"
 #include "board.h"
+#include "fit.h"
 #include "harness.h"
 #include "stand_in_xdg_open.h"
 #include "target.h"
@@ -82,8 +83,8 @@ class Msaa : public testing::Test {
 
   void start() {
     e2e::EnvChanges env = capture_.env();
-    env["PATH"] = xdg_open_.path_first();        // winebrowser runs xdg-open from PATH
-    env["TZ"] = audio::tz_for_local_hour(9);      // the morning's greeting
+    env["PATH"] = xdg_open_.path_first();     // winebrowser runs xdg-open from PATH
+    env["TZ"] = audio::tz_for_local_hour(9);  // the morning's greeting
     app_ = std::make_unique<e2e::App>(server_, env);
     app_->wait_for_window();
     origin_ = app_->geometry();
@@ -96,7 +97,8 @@ class Msaa : public testing::Test {
 
   // Winedbg left out: a client that faults ends at once instead of waiting on a debugger.
   e2e::EnvChanges client_env() const {
-    return {{"DISPLAY", server_.name()}, {"WINEDLLOVERRIDES", "mscoree=;mshtml=;winemenubuilder.exe=d;winedbg.exe=d"}};
+    return {{"DISPLAY", server_.name()},
+            {"WINEDLLOVERRIDES", "mscoree=;mshtml=;winemenubuilder.exe=d;winedbg.exe=d"}};
   }
 
   // With the release under qemu, now and then a reader's exchange with it never ends (seen here
@@ -117,7 +119,8 @@ class Msaa : public testing::Test {
   }
 
   // The client left running (listening, holding) once it says `ready`, its answers in a file.
-  std::unique_ptr<e2e::Process> start_client(const std::vector<std::string>& commands, const std::string& ready) {
+  std::unique_ptr<e2e::Process> start_client(const std::vector<std::string>& commands,
+                                             const std::string& ready) {
     e2e::Launch launch = e2e::launch_command(client(), commands);
     for (auto& [k, v] : client_env()) launch.env[k] = v;
     std::unique_ptr<e2e::Process> process;
@@ -164,9 +167,8 @@ TEST_F(Msaa, ReadsTheBoardAsNamedButtonsAndALinkWhereTheTilesAre) {
   start();
   const board::Tile& t56 = board::all_tiles()[56];
   const std::vector<Fields> lines = ask({
-      "tree",
-      "hit", std::to_string(origin_.x + t56.centre_x()), std::to_string(origin_.y + t56.centre_y()),
-      "hit", std::to_string(origin_.x + 2), std::to_string(origin_.y + 2),  // the margin
+      "tree", "hit", std::to_string(origin_.x + t56.centre_x()), std::to_string(origin_.y + t56.centre_y()),
+      "hit", std::to_string(origin_.x + 2), std::to_string(origin_.y + 2),                   // the margin
       "hit", std::to_string(origin_.x + origin_.width + 50), std::to_string(origin_.y + 2),  // beyond
   });
 
@@ -206,6 +208,40 @@ TEST_F(Msaa, ReadsTheBoardAsNamedButtonsAndALinkWhereTheTilesAre) {
   EXPECT_EQ(hits[2].at("vt"), "0");
 }
 
+// Full screen, the reader is told the window covers the screen and each tile lies where the
+// fitted board paints it; hit testing finds tile 56 by its last pixel.
+TEST_F(Msaa, FullScreenTheTilesAreWhereTheFittedBoardPaintsThem) {
+  const e2e::WineServerOfItsOwn ownServer(e2e::program_path());  // one that knows this screen
+  start();
+  app_->key("F11");
+  const int width = server_.screen_width(), height = server_.screen_height();
+  ASSERT_TRUE(e2e::wait_until(
+      [&] {
+        const e2e::Rect g = app_->geometry();
+        return g.x == 0 && g.y == 0 && g.width == width && g.height == height;
+      },
+      Ms(20000)))
+      << "not full screen";
+  app_->sync();
+  const board::Fit fit(width, height);
+  const e2e::Rect t56 = fit.tile(board::all_tiles()[56]);
+  const std::vector<Fields> lines =
+      ask({"tree", "hit", std::to_string(t56.x + t56.width - 1), std::to_string(t56.y + t56.height - 1)});
+  const auto client = starting(lines, "client");
+  ASSERT_EQ(client.size(), 1u);
+  EXPECT_EQ(client[0].at("location"), location_of(0, 0, width, height));
+  const auto children = starting(lines, "child");
+  ASSERT_EQ(children.size(), 113u);
+  for (const int i : {0, 56, 112}) {
+    const e2e::Rect r = fit.tile(board::all_tiles()[i]);
+    EXPECT_EQ(children[i].at("location"), location_of(r.x, r.y, r.width, r.height)) << "tile " << i;
+  }
+  const auto hits = starting(lines, "hit");
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].at("id"), "57") << "tile 56's last pixel";
+  expect_clean_exit();
+}
+
 // Children in order, the window's first and last child, and across the board by where the tiles
 // lie; every child-taking call with a child id the window has not got is told so.
 TEST_F(Msaa, NavigatesAndRefusesChildIdsItHasNot) {
@@ -215,9 +251,9 @@ TEST_F(Msaa, NavigatesAndRefusesChildIdsItHasNot) {
     std::string to;  // child id, or "" for nothing that way
   };
   const std::vector<Step> steps = {
-      {kNavNext, 57, "58"},      {kNavPrevious, 57, "56"}, {kNavNext, 113, ""},       {kNavPrevious, 1, ""},
-      {kNavFirstChild, 0, "1"},  {kNavLastChild, 0, "113"}, {kNavDown, 57, "70"},     {kNavUp, 57, "44"},
-      {kNavLeft, 57, "56"},      {kNavRight, 57, "58"},    {kNavUp, 1, ""},           {kNavDown, 101, "113"},
+      {kNavNext, 57, "58"},     {kNavPrevious, 57, "56"},  {kNavNext, 113, ""},  {kNavPrevious, 1, ""},
+      {kNavFirstChild, 0, "1"}, {kNavLastChild, 0, "113"}, {kNavDown, 57, "70"}, {kNavUp, 57, "44"},
+      {kNavLeft, 57, "56"},     {kNavRight, 57, "58"},     {kNavUp, 1, ""},      {kNavDown, 101, "113"},
   };
   std::vector<std::string> commands;
   for (const Step& s : steps) {
@@ -230,7 +266,8 @@ TEST_F(Msaa, NavigatesAndRefusesChildIdsItHasNot) {
   const auto navs = starting(lines, "nav");
   ASSERT_EQ(navs.size(), steps.size() + 1);
   for (size_t i = 0; i < steps.size(); ++i) {
-    SCOPED_TRACE("direction " + std::to_string(steps[i].direction) + " from " + std::to_string(steps[i].from));
+    SCOPED_TRACE("direction " + std::to_string(steps[i].direction) + " from " +
+                 std::to_string(steps[i].from));
     if (steps[i].to.empty()) {
       EXPECT_EQ(navs[i].at("hr"), kFalse);
       EXPECT_EQ(navs[i].at("vt"), "0");

@@ -14,6 +14,7 @@
 #include "accessibility_bus.h"
 #include "audio.h"
 #include "board.h"
+#include "fit.h"
 #include "harness.h"
 #include "tile_look.h"
 
@@ -47,7 +48,8 @@ std::vector<std::string> fields_of(const std::string& line) {
 std::string without_disk_driver_notice(const std::string& err) {
   std::string rest;
   for (const std::string& line : lines_of(err))
-    if (line.find("SDL disk i/o audio driver") == std::string::npos && line.find("Writing to file") == std::string::npos)
+    if (line.find("SDL disk i/o audio driver") == std::string::npos &&
+        line.find("Writing to file") == std::string::npos)
       rest += line + "\n";
   return rest;
 }
@@ -116,16 +118,16 @@ TEST(ScreenReader, FindsAFrameOfNamedButtonsAndALinkInTileOrderWherePaintedAtEac
     EXPECT_EQ(frame[0], "Tallyo_47");
     EXPECT_EQ(frame[1], "frame");
     EXPECT_EQ(frame[2] + " " + frame[3] + " " + frame[4] + " " + frame[5],
-              std::to_string(client.x) + " " + std::to_string(client.y) + " " + std::to_string(client.width) + " " +
-                  std::to_string(client.height));
+              std::to_string(client.x) + " " + std::to_string(client.y) + " " + std::to_string(client.width) +
+                  " " + std::to_string(client.height));
     for (const board::Tile& t : board::all_tiles()) {
       const std::vector<std::string> child = fields_of(lines[2 + static_cast<std::size_t>(t.index)]);
       ASSERT_GE(child.size(), 6u) << lines[2 + static_cast<std::size_t>(t.index)];
       EXPECT_EQ(child[0], names[static_cast<std::size_t>(t.index)]) << "tile " << t.index;
       EXPECT_EQ(child[1], t.index == board::kTileCount - 1 ? "link" : "push button") << "tile " << t.index;
-      const std::string painted = std::to_string(client.x + c.scale * t.x) + " " +
-                                  std::to_string(client.y + c.scale * t.y) + " " +
-                                  std::to_string(c.scale * t.width) + " " + std::to_string(c.scale * t.height);
+      const std::string painted =
+          std::to_string(client.x + c.scale * t.x) + " " + std::to_string(client.y + c.scale * t.y) + " " +
+          std::to_string(c.scale * t.width) + " " + std::to_string(c.scale * t.height);
       EXPECT_EQ(child[2] + " " + child[3] + " " + child[4] + " " + child[5], painted) << "tile " << t.index;
     }
     // Hit testing at tile 56's centre on the screen.
@@ -135,6 +137,42 @@ TEST(ScreenReader, FindsAFrameOfNamedButtonsAndALinkInTileOrderWherePaintedAtEac
     EXPECT_EQ(desktop.ask({"at", std::to_string(x), std::to_string(y)}).out, "56\n");
     desktop.close();
   }
+}
+
+// Full screen, the reader finds each tile where the fitted board paints it, and back in the
+// window where the window paints it again.
+TEST(ScreenReader, FullScreenTheTilesAreFoundWhereTheFittedBoardPaintsThem) {
+  Desktop desktop(Buses::Both);
+  const e2e::Rect windowed = desktop.app->geometry();
+  const int width = desktop.server.screen_width(), height = desktop.server.screen_height();
+  const board::Fit fit(width, height);
+  const board::Tile& t56 = board::all_tiles()[56];
+  const auto told56 = [&] {
+    for (const std::string& line : lines_of(desktop.ask({"tree"}).out))
+      if (line.rfind("56\t", 0) == 0) return line;
+    return std::string();
+  };
+  const auto place = [](int x, int y, int w, int h) {
+    return "56\tpush button\t" + std::to_string(x) + "\t" + std::to_string(y) + "\t" + std::to_string(w) +
+           "\t" + std::to_string(h);
+  };
+  desktop.app->key("F11");
+  const e2e::Rect r = fit.tile(t56);
+  const std::string full = place(r.x, r.y, r.width, r.height);
+  std::string told;
+  // Its name, role and place; its states after them.
+  e2e::wait_until([&] { return (told = told56()).rfind(full + "\t", 0) == 0; }, Ms(10000), Ms(200));
+  EXPECT_EQ(told.substr(0, full.size() + 1), full + "\t") << "on a " << width << " x " << height << " screen";
+  EXPECT_EQ(desktop.ask({"at", std::to_string(r.x + r.width - 1), std::to_string(r.y + r.height - 1)}).out,
+            "56\n");
+  EXPECT_NE(desktop.ask({"at", std::to_string(r.x - 1), std::to_string(r.y)}).out, "56\n")
+      << "the gap beside it";
+
+  desktop.app->key("Escape");
+  const std::string back = place(windowed.x + t56.x, windowed.y + t56.y, t56.width, t56.height);
+  e2e::wait_until([&] { return (told = told56()).rfind(back + "\t", 0) == 0; }, Ms(10000), Ms(200));
+  EXPECT_EQ(told.substr(0, back.size() + 1), back + "\t");
+  desktop.close();
 }
 
 TEST(ScreenReader, AMovedWindowsTilesAreFoundWhereTheyNowAre) {
@@ -151,7 +189,8 @@ TEST(ScreenReader, AMovedWindowsTilesAreFoundWhereTheyNowAre) {
       Ms(5000)))
       << "the window did not move";
   const board::Tile t = board::all_tiles()[56];
-  const std::string expected = "56\tpush button\t" + std::to_string(after.x + t.x) + "\t" + std::to_string(after.y + t.y);
+  const std::string expected =
+      "56\tpush button\t" + std::to_string(after.x + t.x) + "\t" + std::to_string(after.y + t.y);
   std::string told;
   e2e::wait_until(
       [&] {
@@ -175,9 +214,10 @@ TEST(ScreenReader, TheFocusFollowsTheKeysAndAReadersFocusRequestLightsTheTile) {
   Desktop desktop(Buses::Both);
   const auto heardFile = desktop.tmp.path() / "focus.txt";
   auto listener = desktop.bus->listen(heardFile);
-  ASSERT_TRUE(e2e::wait_until([&] { return read_text(heardFile).find("ready") != std::string::npos; },
-                              Ms(15000)))
-      << "the listener did not start:\n" << read_text(heardFile.string() + ".err");
+  ASSERT_TRUE(
+      e2e::wait_until([&] { return read_text(heardFile).find("ready") != std::string::npos; }, Ms(15000)))
+      << "the listener did not start:\n"
+      << read_text(heardFile.string() + ".err");
   desktop.app->key("Home");
   desktop.app->key("Right");
   auto focused_now = [&] {
@@ -219,7 +259,8 @@ TEST(ScreenReader, QuestionsWithBadArgumentsGetEmptyAnswers) {
       {{"at", "-5000", "-5000"}, "none\n"},
       {{"at", std::to_string(client.x + 2), std::to_string(client.y + 2)}, "none\n"},  // the margin
   };
-  for (const Case& c : cases) EXPECT_EQ(desktop.ask(c.question).out, c.answer) << c.question[0] << " " << c.question[1];
+  for (const Case& c : cases)
+    EXPECT_EQ(desktop.ask(c.question).out, c.answer) << c.question[0] << " " << c.question[1];
   EXPECT_TRUE(desktop.app->ping()) << "the program stopped answering";
   EXPECT_EQ(lines_of(desktop.ask({"tree"}).out).size(), 2u + board::kTileCount);
   desktop.close();
@@ -238,7 +279,8 @@ TEST(ScreenReader, WithoutABusOrWithTheBridgeTurnedOffTheProgramIsAsBefore) {
     Desktop desktop(c.buses, "", c.env);
     if (c.buses == Buses::Both) {
       const e2e::RunResult r = desktop.bus->ask({"--wait", "3", "tree"});
-      EXPECT_TRUE(r.status.exited_with(2)) << "the window is on the bus: " << r.status.describe() << "\n" << r.out;
+      EXPECT_TRUE(r.status.exited_with(2)) << "the window is on the bus: " << r.status.describe() << "\n"
+                                           << r.out;
     }
     const board::Tile t = board::all_tiles()[56];
     desktop.app->click(t.centre_x(), t.centre_y());

@@ -49,6 +49,10 @@ def check_desktop_entry(checks, path):
     for key in ("Name[ru]", "Comment[ru]"):
         checks.expect(bool(keys.get(key)), f"{key}: {keys.get(key)}")
     checks.expect(keys.get("Exec") == "tallyo47", "starts tallyo47 from PATH")
+    checks.expect(keys.get("Actions") == "fullscreen;", f"one more action, full screen: {keys.get('Actions')}")
+    action = entry["Desktop Action fullscreen"] if entry.has_section("Desktop Action fullscreen") else {}
+    checks.expect(action.get("Name") == "Full screen" and action.get("Exec") == "tallyo47 --fullscreen",
+                  f"the full-screen action starts tallyo47 --fullscreen: {dict(action)}")
 
 
 def check_metainfo(checks, path, root, version):

@@ -40,6 +40,37 @@ std::string describe(const Rect& r) {
          std::to_string(r.y) + ")";
 }
 
+// Waits until the window covers the whole screen and shows the opening picture at every tile
+// centre at the fitted places, navy around it; "" then, else what is wrong.
+std::string wait_for_full_screen_picture(e2e::App& app, int width, int height, e2e::Image& last) {
+  const Fit fit(width, height);
+  const Rect screen{0, 0, width, height};
+  std::string wrong;
+  e2e::wait_until(
+      [&] {
+        const Rect client = app.geometry();
+        if (!same(client, screen)) {
+          wrong = "the window is " + describe(client);
+          return false;
+        }
+        last = app.capture();
+        wrong.clear();
+        for (const board::Tile& t : board::all_tiles()) {
+          const Rect r = fit.tile(t);
+          if (last.at(r.x + r.width / 2, r.y + r.height / 2) != board::start_colour(t))
+            wrong += " tile " + std::to_string(t.index);
+        }
+        const std::initializer_list<std::pair<int, int>> around = {
+            {1, 1}, {screen.width - 2, screen.height - 2}, {fit.x(0) - 1, fit.y(0)}};
+        for (const auto& [x, y] : around)
+          if (last.at(x, y) != kNavy)
+            wrong += " the navy at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        return wrong.empty();
+      },
+      Ms(20000), Ms(100));
+  return wrong;
+}
+
 enum class Entered { ByF11, ByCommandLine };
 
 struct Case {
@@ -71,36 +102,6 @@ class FullScreen : public testing::TestWithParam<Case> {
     return client;
   }
 
-  // Waits until the window covers the whole screen and shows the opening picture at every tile
-  // centre at the fitted places, navy around it; "" then, else what is wrong.
-  std::string wait_for_full_screen_picture(e2e::App& app, const Fit& fit) {
-    const Rect screen{0, 0, server_.screen_width(), server_.screen_height()};
-    std::string wrong;
-    e2e::wait_until(
-        [&] {
-          const Rect client = app.geometry();
-          if (!same(client, screen)) {
-            wrong = "the window is " + describe(client);
-            return false;
-          }
-          last_ = app.capture();
-          wrong.clear();
-          for (const board::Tile& t : board::all_tiles()) {
-            const Rect r = fit.tile(t);
-            if (last_.at(r.x + r.width / 2, r.y + r.height / 2) != board::start_colour(t))
-              wrong += " tile " + std::to_string(t.index);
-          }
-          const std::initializer_list<std::pair<int, int>> around = {
-              {1, 1}, {screen.width - 2, screen.height - 2}, {fit.x(0) - 1, fit.y(0)}};
-          for (const auto& [x, y] : around)
-            if (last_.at(x, y) != kNavy)
-              wrong += " the navy at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
-          return wrong.empty();
-        },
-        Ms(20000), Ms(100));
-    return wrong;
-  }
-
   bool lit(e2e::App& app, const Rect& r) {
     app.sync();
     return app.pixel(inside_x(r), inside_y(r)) == kWhite;
@@ -130,7 +131,7 @@ TEST_P(FullScreen, FillsTheScreenWithTheBoardHitToThePixelAndComesBackToTheSameW
     app.key("F11");
   }
   const Fit fit(c.width, c.height);
-  const std::string wrong = wait_for_full_screen_picture(app, fit);
+  const std::string wrong = wait_for_full_screen_picture(app, c.width, c.height, last_);
   ASSERT_EQ(wrong, "") << "not the opening picture full screen: " << wrong << "\n" << app.stderr_text();
 
   // Tile 56 to the pixel: the gap just left of it is no tile, its first and last pixels are.
@@ -162,6 +163,7 @@ TEST_P(FullScreen, FillsTheScreenWithTheBoardHitToThePixelAndComesBackToTheSameW
       << "back in " << describe(app.geometry()) << ", not " << describe(windowed);
   const board::Tile& tile = board::all_tiles()[56];
   const Rect at96{tile.x, tile.y, tile.width, tile.height};
+  app.sync();  // the window manager's word on the window's state may follow its new size
   app.move_to(tile.centre_x(), tile.centre_y());
   EXPECT_TRUE(lit(app, at96)) << "tile 56 is not where it was in the window";
   last_ = app.capture();
@@ -179,6 +181,44 @@ INSTANTIATE_TEST_SUITE_P(Screens, FullScreen,
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
                                   (info.param.entered == Entered::ByF11 ? "ByF11" : "ByCommandLine");
                          });
+
+// Another resolution while full screen, as a projector plugged in gives: the board is fitted to
+// the new screen, and F11 still brings the window back at its size.
+TEST(FullScreenResolution, AChangeOfResolutionFitsTheBoardAgain) {
+  if (e2e::under_wine()) GTEST_SKIP() << "Wine follows the resolution through its own desktop process";
+  e2e::XServer server(e2e::XServer::Options{true, 1920, 1080});
+  e2e::App app(server);
+  app.wait_for_window();
+  const Rect windowed = app.geometry();
+  app.key("F11");
+  e2e::Image last;
+  std::string wrong = wait_for_full_screen_picture(app, 1920, 1080, last);
+  ASSERT_EQ(wrong, "") << wrong;
+  // Off the tiles on either screen: the pointer a smaller screen moves is no first movement.
+  server.move_pointer(0, 0);
+  // Xvfb takes a mode made up for it, no larger than the screen it started with.
+  const e2e::EnvChanges display{{"DISPLAY", server.name()}};
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--newmode", "1280x1024", "0", "1280", "1280", "1280", "1280", "1024",
+                                 "1024", "1024", "1024"},
+        {"--addmode", "screen", "1280x1024"},
+        {"--output", "screen", "--mode", "1280x1024"}}) {
+    const e2e::RunResult r = e2e::run_program("xrandr", args, display, Ms(10000));
+    ASSERT_TRUE(r.status.exited_with(0)) << "xrandr " << args[0] << ": " << r.err;
+  }
+  wrong = wait_for_full_screen_picture(app, 1280, 1024, last);
+  EXPECT_EQ(wrong, "") << "not fitted to 1280 x 1024: " << wrong;
+  app.key("F11");
+  EXPECT_TRUE(e2e::wait_until(
+      [&] {
+        const Rect g = app.geometry();
+        return g.width == windowed.width && g.height == windowed.height;
+      },
+      Ms(10000)))
+      << describe(app.geometry());
+  app.request_close();
+  EXPECT_TRUE(app.wait_exit(Ms(10000)).exited_with(0)) << app.stderr_text();
+}
 
 // Without a window manager no one can make the window full screen: it stays as it was, and the
 // program says so once on standard error and goes on answering.

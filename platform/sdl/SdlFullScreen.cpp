@@ -1,5 +1,7 @@
-// Full screen on X11: the window manager's _NET_WM_STATE_FULLSCREEN, which SDL asks for, is what
-// says the window is full screen; SDL's own flag says only what was asked.
+// Full screen on X11: SDL asks the window manager for _NET_WM_STATE_FULLSCREEN, and the window
+// manager answers by giving the window the screen's size. That size, heard while full screen is
+// asked for, is the answer; the state property it also sets may come before or after it, so it
+// is not waited for (a click in between would land on the board as it was).
 #include "SdlFullScreen.h"
 
 #include <SDL_syswm.h>
@@ -46,13 +48,6 @@ bool WindowManagerDoesFullScreen(Display* display) {
   return ListHas(display, DefaultRootWindow(display), "_NET_SUPPORTED", "_NET_WM_STATE_FULLSCREEN");
 }
 
-bool IsFullScreenNow(SDL_Window* window) {
-  Display* display = nullptr;
-  Window x11 = 0;
-  if (!X11Window(window, display, x11)) return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-  return ListHas(display, x11, "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN");
-}
-
 }  // namespace
 
 bool FullScreen::Ask(SDL_Window* window, bool fullScreen) {
@@ -71,7 +66,7 @@ bool FullScreen::Ask(SDL_Window* window, bool fullScreen) {
 }
 
 void FullScreen::Check(SDL_Window* window, backend::WindowOwner& owner) {
-  const bool full = IsFullScreenNow(window);
+  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
   int width = 0, height = 0;
   SDL_GetWindowSize(window, &width, &height);
   if (full == told_ && (!full || (width == width_ && height == height_))) return;
@@ -79,15 +74,6 @@ void FullScreen::Check(SDL_Window* window, backend::WindowOwner& owner) {
   width_ = width;
   height_ = height;
   owner.FullScreenChanged(full, width, height);
-}
-
-bool FullScreen::IsStateChange(const SDL_SysWMmsg& message, SDL_Window* window) {
-  if (message.subsystem != SDL_SYSWM_X11 || message.msg.x11.event.type != PropertyNotify) return false;
-  Display* display = nullptr;
-  Window x11 = 0;
-  const XPropertyEvent& event = message.msg.x11.event.xproperty;
-  return X11Window(window, display, x11) && event.window == x11 &&
-         event.atom == XInternAtom(display, "_NET_WM_STATE", True);
 }
 
 }  // namespace sdl

@@ -14,11 +14,9 @@ class FullScreen {
   // desktop cannot do it.
   static bool Ask(SDL_Window* window, bool fullScreen);
 
-  // The window's size or the window manager's state of it may have changed: the owner hears of
-  // full screen entered or left, and of a new size while full screen, once each.
+  // The window's size has changed: the owner hears of full screen entered or left, and of a new
+  // size while full screen, once each.
   void Check(SDL_Window* window, backend::WindowOwner& owner);
-  // Whether an X event is the window manager's state of the window changing.
-  static bool IsStateChange(const SDL_SysWMmsg& message, SDL_Window* window);
 
  private:
   bool told_ = false;  // the owner was last told: full screen

@@ -180,13 +180,7 @@ void Dispatch(SdlMainWindow& main, const SDL_Event& event) {
       if (!main.buttonsFromX && ToButton(event.button.button, button))
         main.owner->ButtonReleased(button, event.button.x, event.button.y);
       break;
-    case SDL_SYSWMEVENT:
-      if (sdl::FullScreen::IsStateChange(*event.syswm.msg, main.window)) {
-        main.fullScreen.Check(main.window, *main.owner);
-      } else {
-        main.xButtons.Translate(*event.syswm.msg, *main.owner);
-      }
-      break;
+    case SDL_SYSWMEVENT: main.xButtons.Translate(*event.syswm.msg, *main.owner); break;
     case SDL_WINDOWEVENT: OnWindowEvent(main, event.window); break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: OnKey(main, event.key); break;

@@ -119,6 +119,10 @@ class FullScreen : public testing::TestWithParam<Case> {
 TEST_P(FullScreen, FillsTheScreenWithTheBoardHitToThePixelAndComesBackToTheSameWindow) {
   if (auto why = e2e::why_the_program_cannot_run(e2e::program_path())) GTEST_SKIP() << *why;
   const Case c = GetParam();
+  // Under qemu the release's 32-bit address space does not hold Wine's buffers for a screen of
+  // 3840 x 2160 (mmap fails inside Wine); the twin shows the same code at that size.
+  if (e2e::runs_as_32_bit_windows(e2e::program_path()) && c.width > 1920)
+    GTEST_SKIP() << "the emulated release runs out of address space at 3840 x 2160";
   const bool byF11 = c.entered == Entered::ByF11;
   Rect windowed;
   if (!byF11) windowed = window_the_program_opens();

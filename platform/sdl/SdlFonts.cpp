@@ -96,7 +96,10 @@ TTF_Font* FontCache::Open(const Key& key) {
 }
 
 void FontCache::OpenAhead(const std::vector<backend::Font>& fonts, std::function<void()> ready) {
-  Settle();
+  // Only fontconfig's start is worth a thread. Once it has started, or is starting, another font
+  // (full screen's larger ones) opens in about a millisecond when first drawn; waiting here for
+  // a thread of low priority on a busy machine would hold up the window instead.
+  if (ahead_.joinable() || !fonts_.empty()) return;
   std::vector<Key> wanted;
   for (const backend::Font& font : fonts) {
     const Key key = KeyOf(font);

@@ -25,9 +25,10 @@ class FontCache {
   FontCache& operator=(const FontCache&) = delete;
   ~FontCache();
 
-  // Starts opening these fonts (fontconfig's start with them) on a thread of their own; fonts
-  // already open are left out. ready runs on that thread as its last step, so that the owner
-  // can call Settle without waiting.
+  // Starts opening these fonts (fontconfig's start with them) on a thread of their own, unless
+  // fonts have been opened, or are being opened, already: then they open when first drawn.
+  // ready runs on that thread as its last step, so that the owner can call Settle without
+  // waiting.
   void OpenAhead(const std::vector<backend::Font>& fonts, std::function<void()> ready);
   // Waits for the fonts being opened ahead, if any, and ends their thread.
   void Settle();

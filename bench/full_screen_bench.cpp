@@ -95,7 +95,9 @@ Round one_round(const std::string& program, const ScreenSize& screen, bool idle)
   Round r;
   e2e::XServer server(e2e::XServer::Options{true, screen.width, screen.height});
   Display* d = server.display();
-  const e2e::EnvChanges env{{"SDL_AUDIODRIVER", "dummy"}, {"NO_AT_BRIDGE", "1"}};
+  // The sound device let go half a second after the greeting, so that idle is idle soon.
+  const e2e::EnvChanges env{
+      {"SDL_AUDIODRIVER", "dummy"}, {"NO_AT_BRIDGE", "1"}, {"TALLYO_QUIET_SPELL_MS", "500"}};
   const bench::Subject windowed{program, e2e::kWindowTitle, env, bench::board_drawn};
   r.windowedFirst = bench::movements_once(server, windowed, 250).first;
 
@@ -128,7 +130,7 @@ Round one_round(const std::string& program, const ScreenSize& screen, bool idle)
   const e2e::Rect home = fit.tile(bench::tile(112));
   r.enter = toggle(d, w, true, screen, [&] { return captioned_at(d, w, home); });
   if (idle) {
-    sleep_ms(1000);
+    sleep_ms(2500);  // the greeting over and the quiet spell after it
     bench::idle_report(
         app.pid(),
         "  full screen " + std::to_string(screen.width) + "x" + std::to_string(screen.height) + ", idle:", 5);

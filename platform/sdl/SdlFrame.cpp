@@ -57,6 +57,25 @@ bool ReadNetFrameExtents(Display* display, Window window, FrameExtents& out) {
   return read;
 }
 
+// Whether a window's atom-list property holds the atom.
+bool ListHas(Display* display, Window window, const char* list, const char* atom) {
+  const Atom property = XInternAtom(display, list, True), wanted = XInternAtom(display, atom, True);
+  if (property == None || wanted == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, remaining = 0;
+  unsigned char* data = nullptr;
+  bool found = false;
+  if (XGetWindowProperty(display, window, property, 0, 1024, False, XA_ATOM, &type, &format, &count,
+                         &remaining, &data) == Success &&
+      type == XA_ATOM && format == 32) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == wanted;
+  }
+  if (data) XFree(data);
+  return found;
+}
+
 XErrorHandler previousErrorHandler = nullptr;
 
 int IgnoreSendEventToGoneWindow(Display* display, XErrorEvent* error) {
@@ -94,6 +113,13 @@ void DecorateFrame(SDL_Window* window, bool resizable, bool minimizeButton, bool
   XChangeProperty(display, x11, property, property, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(hints), 5);
   XFlush(display);
+}
+
+bool WindowManagerDoesFullScreen(SDL_Window* window) {
+  Display* display = nullptr;
+  Window x11 = 0;
+  if (!X11Window(window, display, x11)) return true;
+  return ListHas(display, DefaultRootWindow(display), "_NET_SUPPORTED", "_NET_WM_STATE_FULLSCREEN");
 }
 
 FrameExtents FrameOf(SDL_Window* window) {

@@ -21,6 +21,11 @@ void IgnoreMessagesToGoneWindows();
 // maximise button and the resize handles. Call before the window is first shown.
 void DecorateFrame(SDL_Window* window, bool resizable, bool minimizeButton, bool maximizeButton);
 
+// Whether a window manager runs that offers full screen (_NET_WM_STATE_FULLSCREEN among what it
+// supports); without one, X leaves a window as it is and says nothing. True off X11, where SDL's
+// own answer is the word.
+bool WindowManagerDoesFullScreen(SDL_Window* window);
+
 // What the window manager has framed the window with; all zero without a frame.
 FrameExtents FrameOf(SDL_Window* window);
 

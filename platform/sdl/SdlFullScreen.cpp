@@ -4,56 +4,14 @@
 // is not waited for (a click in between would land on the board as it was).
 #include "SdlFullScreen.h"
 
-#include <SDL_syswm.h>
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-
 #include <cstdio>
+
+#include "SdlFrame.h"
 
 namespace sdl {
 
-namespace {
-
-bool X11Window(SDL_Window* window, Display*& display, Window& x11) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-  display = info.info.x11.display;
-  x11 = info.info.x11.window;
-  return true;
-}
-
-// Whether a window's atom-list property holds the atom.
-bool ListHas(Display* display, Window window, const char* list, const char* atom) {
-  const Atom property = XInternAtom(display, list, True), wanted = XInternAtom(display, atom, True);
-  if (property == None || wanted == None) return false;
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, remaining = 0;
-  unsigned char* data = nullptr;
-  bool found = false;
-  if (XGetWindowProperty(display, window, property, 0, 1024, False, XA_ATOM, &type, &format, &count,
-                         &remaining, &data) == Success &&
-      type == XA_ATOM && format == 32) {
-    const auto* atoms = reinterpret_cast<const Atom*>(data);
-    for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == wanted;
-  }
-  if (data) XFree(data);
-  return found;
-}
-
-// A window manager that names full screen among what it does; without one, X leaves the window
-// as it is and says nothing.
-bool WindowManagerDoesFullScreen(Display* display) {
-  return ListHas(display, DefaultRootWindow(display), "_NET_SUPPORTED", "_NET_WM_STATE_FULLSCREEN");
-}
-
-}  // namespace
-
 bool FullScreen::Ask(SDL_Window* window, bool fullScreen) {
-  Display* display = nullptr;
-  Window x11 = 0;
-  if (fullScreen && X11Window(window, display, x11) && !WindowManagerDoesFullScreen(display)) {
+  if (fullScreen && !WindowManagerDoesFullScreen(window)) {
     std::fputs("tallyo47: cannot go full screen: no window manager here offers it\n", stderr);
     return false;
   }

@@ -13,6 +13,7 @@
 #include "board.h"
 #include "fit.h"
 #include "harness.h"
+#include "resident_memory.h"
 #include "target.h"
 
 namespace {
@@ -25,14 +26,7 @@ constexpr int kToggles = 100;
 // 3 MiB, its captions some 100 KiB; keeping either once per trip would pass this many times over.
 constexpr long kFlatKiB = 2048;
 
-// Resident anonymous memory (the heap and the like), as the long soak reads it; under Wine the
-// loader's process is the program's.
-long resident_kib(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("RssAnon:", 0) == 0) return std::strtol(line.c_str() + 8, nullptr, 10);
-  return -1;
-}
+using e2e::resident_kib;
 
 // How often the opening of a recording was started in the stream: once per click on its tile,
 // each click cutting the one before short.

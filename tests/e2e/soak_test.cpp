@@ -18,6 +18,7 @@
 #include "board.h"
 #include "failure_image.h"
 #include "harness.h"
+#include "resident_memory.h"
 #include "stand_in_xdg_open.h"
 #include "tile_look.h"
 
@@ -39,14 +40,7 @@ constexpr int kActionsPerSample = 100;
 // streams' buffers, made on the audio thread and freed on the main one, spread over more of it.
 constexpr double kFlatKiBPerThousand = 96;
 
-// Resident anonymous memory: the heap and the like. Pages of the executable that playing a
-// recording brings in are file-backed and not counted; they are the recordings themselves.
-long resident_kib(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("RssAnon:", 0) == 0) return std::strtol(line.c_str() + 8, nullptr, 10);
-  return -1;
-}
+using e2e::resident_kib;
 
 struct MemorySample {
   int actions = 0;

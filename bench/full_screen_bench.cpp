@@ -1,12 +1,15 @@
 // Full screen beside the window, in one run: on screens of 1920 x 1080 and 3840 x 2160, the first
 // movement over the opening picture to the captioned board, windowed and full screen; the repaint
 // after the window manager's answer, entering and leaving full screen; memory with the board
-// full screen against windowed; and wake-ups while idle full screen.
+// full screen against windowed; and wake-ups while idle full screen. Beside them, the floor a
+// new size sets on this machine: the first touch of a buffer of the screen's size, which the
+// program's new window surface and the X server's copy of it each pay once.
 //
 //   build/bench/full_screen_bench build/tallyo47 [RUNS=10]
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <sys/mman.h>
 
 #include <cstdio>
 #include <optional>
@@ -138,6 +141,19 @@ Round one_round(const std::string& program, const ScreenSize& screen, bool idle)
   return r;
 }
 
+// Ms to write once to every page of a fresh buffer of the screen's size.
+double first_touch_ms(const ScreenSize& screen) {
+  const std::size_t bytes = static_cast<std::size_t>(screen.width) * screen.height * 4;
+  void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return -1;
+  auto* bytesOf = static_cast<volatile unsigned char*>(mapped);
+  const auto t0 = Clock::now();
+  for (std::size_t at = 0; at < bytes; at += 4096) bytesOf[at] = 1;
+  const double took = ms_between(t0, Clock::now());
+  munmap(mapped, bytes);
+  return took;
+}
+
 void print_all(const char* label, const std::vector<double>& v) { bench::print(label, bench::summarise(v)); }
 
 }  // namespace
@@ -147,9 +163,13 @@ int main(int argc, char** argv) {
   const int runs = bench::number(argc, argv, 10);
   const ScreenSize screens[] = {{1920, 1080}, {3840, 2160}};
   std::vector<Round> rounds[2];
+  std::vector<double> floors[2];
   // Round by round, both screens in each, so that whatever else the machine does weighs on all.
   for (int i = 0; i < runs; ++i)
-    for (int s = 0; s < 2; ++s) rounds[s].push_back(one_round(program, screens[s], i == 0));
+    for (int s = 0; s < 2; ++s) {
+      rounds[s].push_back(one_round(program, screens[s], i == 0));
+      floors[s].push_back(first_touch_ms(screens[s]));
+    }
   for (int s = 0; s < 2; ++s) {
     std::printf("%dx%d, %d rounds (ms: min / median / max)\n", screens[s].width, screens[s].height, runs);
     std::vector<double> wf, ff, en, le, extra;
@@ -164,6 +184,7 @@ int main(int argc, char** argv) {
     print_all("  first movement -> captioned board, full screen", ff);
     print_all("  F11 in: window manager's answer -> painted    ", en);
     print_all("  F11 out: window manager's answer -> painted   ", le);
+    print_all("  floor: first touch of a screen-sized buffer   ", floors[s]);
     bench::print("  memory full screen over windowed (RssAnon+RssShmem)", bench::summarise(extra), "MiB");
     std::printf("  the screen's own back buffer: %.1f MiB\n",
                 static_cast<double>(screens[s].width) * screens[s].height * 4 / (1024 * 1024));

@@ -62,6 +62,24 @@ TEST_F(LostDisplay, SaysSoOnceAndExitsWithOneWithinASecond) {
   EXPECT_EQ(lines_mentioning(app_.stderr_text(), "display"), 1) << "stderr:\n" << app_.stderr_text();
 }
 
+// Full screen (the window manager's), then the X server gone: the same one line and exit 1.
+TEST(LostDisplayFullScreen, SaysSoOnceAndExitsWithOneWithinASecond) {
+  e2e::XServer server;
+  e2e::App app(server, {{"SDL_AUDIODRIVER", "dummy"}}, {"--fullscreen"});
+  app.wait_for_window();
+  ASSERT_TRUE(e2e::wait_until(
+      [&] {
+        return app.geometry().width == server.screen_width() &&
+               app.geometry().height == server.screen_height();
+      },
+      Ms(10000)))
+      << "not full screen";
+  server.kill_server();
+  const e2e::ExitStatus status = app.wait_exit(Ms(1000));
+  EXPECT_TRUE(status.exited_with(1)) << status.describe() << "\nstderr:\n" << app.stderr_text();
+  EXPECT_EQ(lines_mentioning(app.stderr_text(), "display"), 1) << "stderr:\n" << app.stderr_text();
+}
+
 // As xdotool windowclose does: the window is destroyed under the program, whose display stays.
 TEST_F(LostDisplay, AWindowDestroyedByAnotherProgramIsSaidOnceAndExitsWithOne) {
   app_.destroy_window_as_another_client();

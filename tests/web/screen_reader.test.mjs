@@ -1,7 +1,8 @@
-// The page as a screen reader on a Linux desktop meets it: Chromium on an X server (not
-// headless; its accessibility tree reaches AT-SPI only so, with ACCESSIBILITY_ENABLED=1 and
-// --force-renderer-accessibility) on a private accessibility bus, the 113 tiles found there by
-// name and place, and Orca saying the tiles that Tab and typed digits move to. Orca's browse mode
+// The page as a screen reader on a Linux desktop meets it: Chromium (not headless; its
+// accessibility tree reaches AT-SPI only so, with ACCESSIBILITY_ENABLED=1 and
+// --force-renderer-accessibility) and Firefox, each on an X server on a private accessibility
+// bus, the 113 tiles found there by name and place, and Orca saying the tiles that Tab and typed
+// digits move to. Orca's browse mode
 // keeps the arrow keys for its own caret inside a web document; Tab and digits reach the page.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -85,23 +86,32 @@ function findOnTheBus() {
   });
 }
 
+// Each browser as a reader's user starts it: the page given as its first, so that the keyboard's
+// focus starts in the page rather than in the address bar.
+const browsers = {
+  chromium: (url) => puppeteer.launch({
+    executablePath: process.env.TALLYO_CHROMIUM || '/usr/bin/chromium', headless: false, protocolTimeout: 60000,
+    env: { ...env, ACCESSIBILITY_ENABLED: '1' },
+    // No offer to translate the page, which would take the focus away.
+    args: ['--no-sandbox', '--disable-gpu', '--force-renderer-accessibility', '--window-position=0,0',
+           '--window-size=800,600', '--autoplay-policy=no-user-gesture-required', '--no-first-run',
+           '--disable-features=Translate', url],
+  }),
+  // Firefox's accessibility reaches the bus through ATK's bridge, which it loads for a desktop
+  // that asks for it.
+  firefox: (url) => puppeteer.launch({
+    browser: 'firefox', executablePath: process.env.TALLYO_FIREFOX || '/usr/bin/firefox-esr', headless: false,
+    env: { ...env, GNOME_ACCESSIBILITY: '1' }, protocolTimeout: 60000, args: ['--width=800', '--height=600', url],
+  }),
+};
+
 before(async () => {
   await startDesktop();
   await startOrca();
   server = await serve(h.site);
-  browser = await puppeteer.launch({
-    executablePath: process.env.TALLYO_CHROMIUM || '/usr/bin/chromium', headless: false, env,
-    // The page given as Chromium's first, so that the keyboard's focus starts in the page rather
-    // than in the address bar; no offer to translate it to take the focus away.
-    args: ['--no-sandbox', '--disable-gpu', '--force-renderer-accessibility', '--window-position=0,0',
-           '--window-size=800,600', '--autoplay-policy=no-user-gesture-required', '--no-first-run',
-           '--disable-features=Translate', server.url],
-    protocolTimeout: 60000,
-  });
 });
 
 after(async () => {
-  if (browser) await browser.close();
   if (server) await server.close();
   for (const child of children.reverse()) {
     try { process.kill(-child.pid, 'SIGKILL'); } catch { /* gone already */ }
@@ -109,7 +119,18 @@ after(async () => {
   fs.rmSync(tmp, { recursive: true, force: true });
 });
 
-test('Chromium puts the 113 tiles on the bus by name and place, and Orca says those Tab and digits reach', async () => {
+for (const [name, launch] of Object.entries(browsers)) {
+  test(`${name} puts the 113 tiles on the bus by name and place, and Orca says those Tab and digits reach`, async () => {
+    browser = await launch(server.url);
+    try {
+      await readAloud(name);
+    } finally {
+      await browser.close();
+    }
+  });
+}
+
+async function readAloud(name) {
   let page;
   await until('the page', async () => (page = (await browser.pages()).find((p) => p.url().startsWith(server.url))));
   await page.waitForFunction(() => window.Tallyo && Tallyo.status.paints > 0, { timeout: 30000 });
@@ -119,11 +140,14 @@ test('Chromium puts the 113 tiles on the bus by name and place, and Orca says th
                                                           [...Array(9).keys()].map((i) => `${i + 1}-й`), ['Homepage']);
   assert.deepEqual(found.map((f) => f[0]), names);
   assert.deepEqual(found.map((f) => f[1]), Array(112).fill('push button').concat(['link']));
-  // Places: on the screen, in board order (left to right within a row, rows downwards), none empty.
+  // Places: on the screen, in board order (left to right within a row, rows downwards), none
+  // empty. Firefox 153 reports the first tile (the one the Tab key reaches first) as not showing,
+  // with no place (-1): its place is asked of Chromium alone.
   const at = found.map((f) => f.slice(2).map(Number));
-  for (const [x, y, w, hgt] of at) assert.ok(w > 0 && hgt > 0 && x >= 0 && y >= 0, `${x} ${y} ${w} ${hgt}`);
-  assert.ok(at[1][0] > at[0][0] && at[1][1] === at[0][1], 'tile 1 right of tile 0');
-  assert.ok(at[112][1] > at[0][1], 'the home tile below tile 0');
+  const first = name === 'firefox' ? 1 : 0;
+  for (const [x, y, w, hgt] of at.slice(first)) assert.ok(w > 0 && hgt > 0 && x >= 0 && y >= 0, `${x} ${y} ${w} ${hgt}`);
+  for (let i = first; i < 2; ++i) assert.ok(at[i + 1][0] > at[i][0] && at[i + 1][1] === at[i][1], `tile ${i + 1} right of ${i}`);
+  assert.ok(at[112][1] > at[1][1], 'the home tile below tile 1');
 
   // Orca, reading as a blind user would: the keys go to the page, Orca says the tile they reach.
   const from = heard().length;
@@ -134,4 +158,4 @@ test('Chromium puts the 113 tiles on the bus by name and place, and Orca says th
   await says('1 push button');
   for (const digit of '56') await page.keyboard.press(digit);
   await says('56 push button');
-});
+}

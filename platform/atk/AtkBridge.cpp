@@ -179,7 +179,8 @@ void Bridge::Shared::Rejoin(Objects& objects, BusWatch& session, bool owned) {
   Leave();
   static bool said = false;
   if (!std::exchange(said, true))
-    std::fprintf(stderr, "Tallyo_47: the new accessibility bus could not be joined; screen readers will not find the window\n");
+    std::fprintf(stderr, "Tallyo_47: the new accessibility bus could not be joined; screen readers will not "
+                         "find the window\n");
 }
 
 void Bridge::Shared::Run() {

@@ -55,8 +55,8 @@ DBusHandlerResult BusWatch::Filter(DBusConnection*, DBusMessage* message, void* 
   if (!dbus_message_is_signal(message, DBUS_INTERFACE_DBUS, "NameOwnerChanged"))
     return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
   const char *name = nullptr, *old = nullptr, *now = nullptr;
-  if (!dbus_message_get_args(message, nullptr, DBUS_TYPE_STRING, &name, DBUS_TYPE_STRING, &old, DBUS_TYPE_STRING,
-                             &now, DBUS_TYPE_INVALID) ||
+  if (!dbus_message_get_args(message, nullptr, DBUS_TYPE_STRING, &name, DBUS_TYPE_STRING, &old,
+                             DBUS_TYPE_STRING, &now, DBUS_TYPE_INVALID) ||
       std::strcmp(name, kName) != 0)
     return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
   watch->owned_ = *now != '\0';
@@ -80,8 +80,9 @@ bool BusWatch::AnswersWithAnAddress() {
   DBusMessage* reply = dbus_connection_send_with_reply_and_block(session_, question, kAnswerMs, &error);
   dbus_message_unref(question);
   const char* address = nullptr;
-  const bool answered =
-      reply && dbus_message_get_args(reply, &error, DBUS_TYPE_STRING, &address, DBUS_TYPE_INVALID) && *address;
+  const bool answered = reply &&
+                        dbus_message_get_args(reply, &error, DBUS_TYPE_STRING, &address, DBUS_TYPE_INVALID) &&
+                        *address;
   DBusAddressEntry** entries = nullptr;
   int count = 0;
   const bool parsed = answered && dbus_parse_address(address, &entries, &count, &error) && count > 0;

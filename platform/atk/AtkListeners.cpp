@@ -49,14 +49,16 @@ bool HearsWindowActivation(const char* event) {
 bool ListsWindowListener(DBusMessage* reply) {
   if (!reply || dbus_message_get_type(reply) != DBUS_MESSAGE_TYPE_METHOD_RETURN) return false;
   const char* signature = dbus_message_get_signature(reply);
-  if (!signature || (std::strcmp(signature, "a(ss)") != 0 && std::strcmp(signature, "a(ssas)") != 0)) return false;
+  if (!signature || (std::strcmp(signature, "a(ss)") != 0 && std::strcmp(signature, "a(ssas)") != 0))
+    return false;
   DBusMessageIter iter, listeners;
   dbus_message_iter_init(reply, &iter);
   dbus_message_iter_recurse(&iter, &listeners);
   for (; dbus_message_iter_get_arg_type(&listeners) == DBUS_TYPE_STRUCT; dbus_message_iter_next(&listeners)) {
     DBusMessageIter fields;
     dbus_message_iter_recurse(&listeners, &fields);
-    if (!dbus_message_iter_next(&fields) || dbus_message_iter_get_arg_type(&fields) != DBUS_TYPE_STRING) continue;
+    if (!dbus_message_iter_next(&fields) || dbus_message_iter_get_arg_type(&fields) != DBUS_TYPE_STRING)
+      continue;
     const char* event = nullptr;
     dbus_message_iter_get_basic(&fields, &event);
     if (HearsWindowActivation(event)) return true;

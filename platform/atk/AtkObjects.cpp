@@ -412,7 +412,8 @@ void Objects::WindowEventsForwarded(bool forwarded) {
 // Told from an idle source: the bridge starts listening in the middle of reading the registry's
 // answer, and what is told again should go out once it has read all of it.
 void Objects::RetellIfMissed() {
-  if (forwarded_ && readerAtJoin_ && active_ && !activationTold_ && !retell_) retell_ = g_idle_add(&Objects::Retell, this);
+  if (forwarded_ && readerAtJoin_ && active_ && !activationTold_ && !retell_)
+    retell_ = g_idle_add(&Objects::Retell, this);
 }
 
 gboolean Objects::Retell(gpointer self) {

@@ -75,11 +75,11 @@ class Objects {
   Board board_;
   AtkRectangle client_{0, 0, 0, 0};
   bool active_ = false;
-  bool forwarded_ = false;        // the bridge listens for window events
-  bool readerAtJoin_ = false;     // a reader listened for them when this join began
-  bool activationTold_ = false;   // the active window's activation was forwarded in this join
-  bool focusTold_ = false;        // so was the focused node's focus
-  guint retell_ = 0;              // the idle source that tells them again
+  bool forwarded_ = false;       // the bridge listens for window events
+  bool readerAtJoin_ = false;    // a reader listened for them when this join began
+  bool activationTold_ = false;  // the active window's activation was forwarded in this join
+  bool focusTold_ = false;       // so was the focused node's focus
+  guint retell_ = 0;             // the idle source that tells them again
   int joins_ = 0;
   AtkObject* root_ = nullptr;
   AtkObject* frame_ = nullptr;

@@ -12,11 +12,17 @@
 namespace {
 
 TEST(AtkListeners, AnEventNamesTheActivationAsFarAsItGoes) {
-  const std::vector<std::pair<const char*, bool>> cases{
-      {"window:activate", true},   {"Window:Activate:", true}, {"window:", true},
-      {"window", true},            {"", true},                 {"window:activate:extra", false},
-      {"window:deactivate", false}, {"object:state-changed:focused", false}, {"Object:StateChanged:Focused", false},
-      {"windows:activate", false}, {"win", false}};
+  const std::vector<std::pair<const char*, bool>> cases{{"window:activate", true},
+                                                        {"Window:Activate:", true},
+                                                        {"window:", true},
+                                                        {"window", true},
+                                                        {"", true},
+                                                        {"window:activate:extra", false},
+                                                        {"window:deactivate", false},
+                                                        {"object:state-changed:focused", false},
+                                                        {"Object:StateChanged:Focused", false},
+                                                        {"windows:activate", false},
+                                                        {"win", false}};
   for (const auto& [event, hears] : cases) EXPECT_EQ(atk::HearsWindowActivation(event), hears) << event;
   EXPECT_FALSE(atk::HearsWindowActivation(nullptr));
 }
@@ -66,7 +72,8 @@ TEST(AtkListeners, TheRegistrysAnswerListsAWindowListenerOnlyWhereItHasOne) {
       {"another signature", Reply([](DBusMessageIter& iter) {
          const char* event = "window:activate";
          dbus_message_iter_append_basic(&iter, DBUS_TYPE_STRING, &event);
-       }), false},
+       }),
+       false},
       {"numbers for names", Reply([](DBusMessageIter& iter) {
          DBusMessageIter array, entry;
          dbus_message_iter_open_container(&iter, DBUS_TYPE_ARRAY, "(ii)", &array);
@@ -76,7 +83,8 @@ TEST(AtkListeners, TheRegistrysAnswerListsAWindowListenerOnlyWhereItHasOne) {
          dbus_message_iter_append_basic(&entry, DBUS_TYPE_INT32, &n);
          dbus_message_iter_close_container(&array, &entry);
          dbus_message_iter_close_container(&iter, &array);
-       }), false},
+       }),
+       false},
       {"an empty body", Reply([](DBusMessageIter&) {}), false},
       {"an error", dbus_message_new(DBUS_MESSAGE_TYPE_ERROR), false},
   };

@@ -79,10 +79,11 @@ async function startOrca() {
   await until('Orca', () => heard().includes('Screen reader on'), 60000);
 }
 
+// The page's controls as a reader finds them: [name, role, x, y, width, height] each, or none.
 function findOnTheBus() {
-  return new Promise((resolve, reject) => {
-    execFile(python, [path.join(here, 'atspi_page.py'), 'Tallyo_47'], { env, timeout: 60000 }, (error, stdout, stderr) =>
-      (error ? reject(new Error(stderr || error.message)) : resolve(stdout.trim().split('\n').map((l) => l.split('\t')))));
+  return new Promise((resolve) => {
+    execFile(python, [path.join(here, 'atspi_page.py'), 'Tallyo_47'], { env, timeout: 60000 }, (error, stdout) =>
+      resolve(error ? [] : stdout.trim().split('\n').map((l) => l.split('\t'))));
   });
 }
 
@@ -134,17 +135,23 @@ async function readAloud(name) {
   let page;
   await until('the page', async () => (page = (await browser.pages()).find((p) => p.url().startsWith(server.url))));
   await page.waitForFunction(() => window.Tallyo && Tallyo.status.paints > 0, { timeout: 30000 });
-  const found = await findOnTheBus();
+  // A browser lays its tree out as it goes: asked until every tile has its place.
+  // Firefox 153 reports the first tile (the one the Tab key reaches first) as not showing, with
+  // no place (-1): its place is asked of Chromium alone.
+  const first = name === 'firefox' ? 1 : 0;
+  const placed = (f) => Number(f[4]) > 0 && Number(f[5]) > 0;
+  let found = [];
+  await until('every tile placed on the bus', async () => {
+    found = await findOnTheBus();
+    return found.length === 113 && found.slice(first).every(placed);
+  }, 90000).catch(() => {});
   assert.equal(found.length, 113, found.map((f) => f[0]).join(' '));
   const names = [...Array(101).keys()].map(String).concat(['1000', '1000000'],
                                                           [...Array(9).keys()].map((i) => `${i + 1}-й`), ['Homepage']);
   assert.deepEqual(found.map((f) => f[0]), names);
   assert.deepEqual(found.map((f) => f[1]), Array(112).fill('push button').concat(['link']));
-  // Places: on the screen, in board order (left to right within a row, rows downwards), none
-  // empty. Firefox 153 reports the first tile (the one the Tab key reaches first) as not showing,
-  // with no place (-1): its place is asked of Chromium alone.
+  // Places: on the screen, in board order (left to right within a row, rows downwards), none empty.
   const at = found.map((f) => f.slice(2).map(Number));
-  const first = name === 'firefox' ? 1 : 0;
   for (const [x, y, w, hgt] of at.slice(first)) assert.ok(w > 0 && hgt > 0 && x >= 0 && y >= 0, `${x} ${y} ${w} ${hgt}`);
   for (let i = first; i < 2; ++i) assert.ok(at[i + 1][0] > at[i][0] && at[i + 1][1] === at[i][1], `tile ${i + 1} right of ${i}`);
   assert.ok(at[112][1] > at[1][1], 'the home tile below tile 1');

@@ -36,6 +36,8 @@ target_link_libraries(tallyo_shell PUBLIC tallyo_warnings)
 # thread of their own; nothing of SDL.
 add_library(tallyo_atk STATIC
   platform/atk/AtkBridge.cpp
+  platform/atk/AtkBusWatch.cpp
+  platform/atk/AtkListeners.cpp
   platform/atk/AtkObjects.cpp)
 target_include_directories(tallyo_atk PUBLIC platform platform/atk)
 target_link_libraries(tallyo_atk PUBLIC tallyo_warnings PkgConfig::Atk PkgConfig::AtkBridge PkgConfig::Atspi PkgConfig::DBus)

@@ -1,6 +1,8 @@
 // The bridge's thread: it owns GLib's default main context, to which ATK's bridge attaches its
 // connection to the accessibility bus, and with it every ATK object. Other threads leave what is
 // new in a shared slot and attach an idle source to that context, which wakes it; nothing polls.
+// Where the desktop's accessibility bus is restarted, the bridge leaves the old one and joins the
+// new, the whole tree with it.
 #include "AtkBridge.h"
 
 #include <atk-bridge.h>
@@ -8,7 +10,9 @@
 #include <dbus/dbus.h>
 #include <pthread.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -17,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "AtkBusWatch.h"
+#include "AtkListeners.h"
 #include "AtkObjects.h"
 
 namespace atk {
@@ -40,6 +46,10 @@ struct Bridge::Shared {
   // On the bridge's thread.
   void Run();
   static gboolean Apply(gpointer self);
+  bool Join(Objects& objects);
+  void Leave();
+  void Rejoin(Objects& objects, BusWatch& session, bool owned);
+  bool joined = false;
 };
 
 namespace {
@@ -52,32 +62,49 @@ AtkObject* RootOfApplication() {
 const gchar* ToolkitName() { return "Tallyo_47"; }
 const gchar* ToolkitVersion() { return "1"; }
 
+// The bridge listens to ATK's signals, through our AtkUtil class, only while it knows of a
+// reader's listeners; the window's activation is among them. ATK's own way of adding and removing
+// listeners is kept, and watched.
+constexpr const char* kWindowActivation = "Atk:AtkWindow:activate";
+guint (*atkAddListener)(GSignalEmissionHook, const gchar*) = nullptr;
+void (*atkRemoveListener)(guint) = nullptr;
+guint windowListener = 0;  // the bridge's listener for the activation, while it has one
+
+guint AddListener(GSignalEmissionHook hook, const gchar* event) {
+  const guint id = atkAddListener ? atkAddListener(hook, event) : 0;
+  if (id && event && std::strcmp(event, kWindowActivation) == 0) {
+    windowListener = id;
+    if (Objects* objects = Objects::Current()) objects->WindowEventsForwarded(true);
+  }
+  return id;
+}
+
+void RemoveListener(guint id) {
+  if (atkRemoveListener) atkRemoveListener(id);
+  if (id && id == windowListener) {
+    windowListener = 0;
+    if (Objects* objects = Objects::Current()) objects->WindowEventsForwarded(false);
+  }
+}
+
 // ATK asks its AtkUtil class for the application: ours is answered from the live objects.
 void AnswerAsTheToolkit() {
   auto* util = static_cast<AtkUtilClass*>(g_type_class_ref(ATK_TYPE_UTIL));
   util->get_root = RootOfApplication;
   util->get_toolkit_name = ToolkitName;
   util->get_toolkit_version = ToolkitVersion;
+  if (util->add_global_event_listener != AddListener) {
+    atkAddListener = util->add_global_event_listener;
+    atkRemoveListener = util->remove_global_event_listener;
+    util->add_global_event_listener = AddListener;
+    util->remove_global_event_listener = RemoveListener;
+  }
   // Kept: the class must outlive every call made through it.
 }
 
-// Whether the desktop runs an accessibility bus. Asked of the session bus without starting one:
-// the session bus would start at-spi2-core's launcher on the bridge's first question, and a
-// desktop that runs none would find one running because of us.
-bool AccessibilityBusRuns() {
-  if (const char* address = std::getenv("AT_SPI_BUS_ADDRESS"); address && *address) return true;
-  DBusError error;
-  dbus_error_init(&error);
-  DBusConnection* session = dbus_bus_get_private(DBUS_BUS_SESSION, &error);
-  bool runs = false;
-  if (session) {
-    dbus_connection_set_exit_on_disconnect(session, FALSE);
-    runs = dbus_bus_name_has_owner(session, "org.a11y.Bus", &error);
-    dbus_connection_close(session);
-    dbus_connection_unref(session);
-  }
-  dbus_error_free(&error);
-  return runs;
+bool BusAddressGiven() {
+  const char* address = std::getenv("AT_SPI_BUS_ADDRESS");
+  return address && *address;
 }
 
 // The bridge's complaint that no accessibility bus is to be had is the usual case on a desktop
@@ -123,6 +150,39 @@ gboolean Bridge::Shared::Apply(gpointer self) {
   return G_SOURCE_REMOVE;
 }
 
+// Joins the accessibility bus with the whole tree. The bridge reports success whether or not
+// there is a bus, so the bus is looked for first (through the same call the bridge makes, which
+// keeps the connection for it). The registry is asked at once who listens, so that the window's
+// activation, if it was told before the bridge passes such things on, is told again.
+bool Bridge::Shared::Join(Objects& objects) {
+  objects.Joined();
+  DBusConnection* bus = atspi_get_a11y_bus();
+  if (!bus || atk_bridge_adaptor_init(nullptr, nullptr) != 0) return false;
+  joined = true;
+  AskWhetherReadersListen(bus, [] {
+    if (Objects* current = Objects::Current()) current->ReaderWasListening();
+  });
+  return true;
+}
+
+void Bridge::Shared::Leave() {
+  if (joined) atk_bridge_adaptor_cleanup();
+  joined = false;
+}
+
+// The old bus is gone or going; a new one is joined once its launcher says where it is. A bus
+// that cannot be joined leaves the program as it is without one, with one line said once.
+void Bridge::Shared::Rejoin(Objects& objects, BusWatch& session, bool owned) {
+  Leave();
+  if (!owned) return;
+  if (session.AnswersWithAnAddress() && Join(objects)) return;
+  Leave();
+  static bool said = false;
+  if (!std::exchange(said, true))
+    std::fprintf(stderr, "Tallyo_47: the new accessibility bus could not be joined; screen readers will not "
+                         "find the window\n");
+}
+
 void Bridge::Shared::Run() {
   pthread_setname_np(pthread_self(), "accessibility");
   GMainContext* context = g_main_context_default();
@@ -131,10 +191,13 @@ void Bridge::Shared::Run() {
   AnswerAsTheToolkit();
   {
     Objects objects(requests);
+    // A bus given by address is followed as it is; the desktop's is found, and watched, on the
+    // session bus.
+    const bool given = BusAddressGiven();
+    std::unique_ptr<BusWatch> session = given ? nullptr : BusWatch::Open();
     // Without an accessibility bus there is nobody to answer, now or later: the thread ends.
-    // The bridge reports success either way, so the bus is looked for first (through the same
-    // call the bridge makes, which keeps the connection for it).
-    if (AccessibilityBusRuns() && atspi_get_a11y_bus() && atk_bridge_adaptor_init(nullptr, nullptr) == 0) {
+    if ((given || (session && session->AccessibilityBusRuns())) && Join(objects)) {
+      if (session) session->Watch([&](bool owned) { Rejoin(objects, *session, owned); });
       bool stopped = false;
       {
         const std::lock_guard<std::mutex> lock(mutex);
@@ -147,7 +210,8 @@ void Bridge::Shared::Run() {
       const std::lock_guard<std::mutex> lock(mutex);
       ended = true;
     }
-    atk_bridge_adaptor_cleanup();
+    session.reset();
+    Leave();
     if (loop) g_main_loop_unref(loop);
     loop = nullptr;
   }

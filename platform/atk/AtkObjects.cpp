@@ -263,10 +263,6 @@ bool SamePlace(const Node& a, const Node& b) {
   return a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height;
 }
 
-void NotifyFocus(AtkObject* child, bool focused) {
-  if (child) atk_object_notify_state_change(child, ATK_STATE_FOCUSED, focused);
-}
-
 }  // namespace
 
 Board BoardOf(const backend::AccessibleTree& tree) {
@@ -283,12 +279,18 @@ Objects::Objects(Requests requests) : requests_(std::move(requests)) {
   current = this;
   root_ = ATK_OBJECT(g_object_new(tallyo_atk_root_get_type(), nullptr));
   atk_object_set_role(root_, ATK_ROLE_APPLICATION);
+  MakeFrame();
+}
+
+void Objects::MakeFrame() {
   frame_ = ATK_OBJECT(g_object_new(tallyo_atk_frame_get_type(), nullptr));
   atk_object_set_role(frame_, ATK_ROLE_FRAME);
   atk_object_set_parent(frame_, root_);
+  if (!board_.name.empty()) atk_object_set_name(frame_, board_.name.c_str());
 }
 
 Objects::~Objects() {
+  if (retell_) g_source_remove(retell_);
   for (AtkObject* child : children_) g_object_unref(child);
   g_object_unref(frame_);
   g_object_unref(root_);
@@ -352,16 +354,23 @@ void Objects::SetBoard(Board board) {
   }
   Resize(board_.nodes.size());
   if (old.focused != board_.focused) {
-    NotifyFocus(Child(old.focused), false);
-    NotifyFocus(Child(board_.focused), true);
+    Focus(old.focused, false);
+    Focus(board_.focused, true);
   }
 }
 
 void Objects::PassFocus(int focused) {
   if (focused == board_.focused) return;
   const int was = std::exchange(board_.focused, focused);
-  NotifyFocus(Child(was), false);
-  NotifyFocus(Child(focused), true);
+  Focus(was, false);
+  Focus(focused, true);
+}
+
+void Objects::Focus(int node, bool focused) {
+  AtkObject* child = Child(node);
+  if (!child) return;
+  if (focused) focusTold_ = forwarded_;
+  atk_object_notify_state_change(child, ATK_STATE_FOCUSED, focused);
 }
 
 void Objects::SetClientArea(int x, int y, int width, int height) {
@@ -373,8 +382,50 @@ void Objects::SetClientArea(int x, int y, int width, int height) {
 void Objects::SetActive(bool active) {
   if (active == active_) return;
   active_ = active;
+  activationTold_ = active && forwarded_;
   atk_object_notify_state_change(frame_, ATK_STATE_ACTIVE, active);
   g_signal_emit_by_name(frame_, active ? "activate" : "deactivate");
+}
+
+void Objects::Joined() {
+  readerAtJoin_ = forwarded_ = activationTold_ = focusTold_ = false;
+  if (joins_++ == 0) return;
+  // A bridge that has left keeps on each object it showed the number it gave it, which the next
+  // bridge would take for its own and not find: the next is shown the frame and nodes made anew.
+  for (AtkObject* child : children_) g_object_unref(child);
+  children_.clear();
+  g_object_unref(frame_);
+  MakeFrame();
+  Resize(board_.nodes.size());
+}
+
+void Objects::ReaderWasListening() {
+  readerAtJoin_ = true;
+  RetellIfMissed();
+}
+
+void Objects::WindowEventsForwarded(bool forwarded) {
+  forwarded_ = forwarded;
+  RetellIfMissed();
+}
+
+// Told from an idle source: the bridge starts listening in the middle of reading the registry's
+// answer, and what is told again should go out once it has read all of it.
+void Objects::RetellIfMissed() {
+  if (forwarded_ && readerAtJoin_ && active_ && !activationTold_ && !retell_)
+    retell_ = g_idle_add(&Objects::Retell, this);
+}
+
+gboolean Objects::Retell(gpointer self) {
+  auto* objects = static_cast<Objects*>(self);
+  objects->retell_ = 0;
+  // Once per join: a reader coming later looks at the window itself.
+  objects->readerAtJoin_ = false;
+  if (!objects->forwarded_ || !objects->active_ || objects->activationTold_) return G_SOURCE_REMOVE;
+  objects->activationTold_ = true;
+  g_signal_emit_by_name(objects->frame_, "activate");
+  if (!objects->focusTold_) objects->Focus(objects->board_.focused, true);
+  return G_SOURCE_REMOVE;
 }
 
 }  // namespace atk

@@ -41,6 +41,18 @@ class Objects {
   void SetClientArea(int x, int y, int width, int height);
   void SetActive(bool active);
 
+  // The bridge passes ATK's signals on only while it knows of a reader's listeners, which it
+  // learns from the registry after it has joined the bus; the window's activation told before
+  // that reached nobody. Joined() begins a join; ReaderWasListening() says a reader listened for
+  // window events when it began; WindowEventsForwarded() follows whether the bridge now listens
+  // for them. Once all three hold, an activation not yet forwarded in this join (and the focused
+  // node, if its focus was not either) is told again, once.
+  // Joined() also makes the frame and nodes anew after the first join: a bridge that has left
+  // leaves its numbers for them on them, which the next would take for its own.
+  void Joined();
+  void ReaderWasListening();
+  void WindowEventsForwarded(bool forwarded);
+
   // What the objects answer from.
   const Board& board() const { return board_; }
   AtkObject* Frame() const { return frame_; }
@@ -54,11 +66,21 @@ class Objects {
 
  private:
   void Resize(std::size_t count);
+  void MakeFrame();
+  void Focus(int node, bool focused);  // its state change, noting whether it was forwarded
+  void RetellIfMissed();
+  static gboolean Retell(gpointer self);
 
   Requests requests_;
   Board board_;
   AtkRectangle client_{0, 0, 0, 0};
   bool active_ = false;
+  bool forwarded_ = false;       // the bridge listens for window events
+  bool readerAtJoin_ = false;    // a reader listened for them when this join began
+  bool activationTold_ = false;  // the active window's activation was forwarded in this join
+  bool focusTold_ = false;       // so was the focused node's focus
+  guint retell_ = 0;             // the idle source that tells them again
+  int joins_ = 0;
   AtkObject* root_ = nullptr;
   AtkObject* frame_ = nullptr;
   std::vector<AtkObject*> children_;

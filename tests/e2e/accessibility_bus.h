@@ -5,6 +5,8 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -82,6 +84,32 @@ class Bus {
   // The accessibility bus (the launcher, its bus and the registry) killed at once, as a crash
   // would; the session bus stays.
   void kill_accessibility_bus() { launcher_->kill_group(); }
+  // ...and a new one started on the same session bus, as a desktop's session services do.
+  void restart_accessibility_bus() {
+    launcher_->kill_group();
+    launcher_ = start_bus_launcher(env_, tmp_.path());
+  }
+  // In its place, a stand-in that answers as `mode` says (fake_bus_launcher.py), its output in
+  // `out`; returned once it owns the bus's name.
+  std::unique_ptr<e2e::Process> replace_accessibility_bus_with(const std::string& mode,
+                                                               const std::filesystem::path& out) {
+    launcher_->kill_group();
+    auto fake = std::make_unique<e2e::Process>(
+        std::vector<std::string>{kPython, (client_script().parent_path() / "fake_bus_launcher.py").string(), mode},
+        env_, out, out.string() + ".err");
+    // Told by the stand-in itself: one that goes away when asked may be gone by the time we look.
+    const auto said = [&] {
+      std::ifstream in(out);
+      return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    if (!e2e::wait_until([&] { return said().find("owned") != std::string::npos; }, e2e::Ms(15000)))
+    {
+      std::ifstream err(out.string() + ".err");
+      throw std::runtime_error("the stand-in did not take the bus's name:\n" +
+                               std::string(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>()));
+    }
+    return fake;
+  }
   void kill_session_bus() { session_->kill_group(); }
 
   // Whether anything owns the accessibility bus's name on the session bus, asked without

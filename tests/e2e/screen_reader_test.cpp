@@ -2,7 +2,8 @@
 // window a frame of 113 named buttons and a link in tile order, each where it is painted at any
 // scale, found by hit testing, its action heard at the device, the focus following the keys. A
 // bus that is not there, or goes away, changes nothing else (and none is started for us);
-// questions with bad arguments get empty answers.
+// questions with bad arguments get empty answers. A restarted bus is joined again with the whole
+// tree; one that cannot be joined leaves the program as it is without a bus.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -307,6 +308,77 @@ TEST(ScreenReader, TheBusesKilledMidSessionLeaveTheProgramAnsweringAndSpeaking) 
   EXPECT_TRUE(heard(desktop.device, "NUM_0")) << "Return on 0 was not heard";
   EXPECT_TRUE(desktop.app->ping());
   desktop.close();
+}
+
+// The tree as a new client of the bus finds it, once the window is there: the lines of "tree".
+std::vector<std::string> tree_found(const Desktop& desktop) {
+  std::vector<std::string> lines;
+  e2e::wait_until(
+      [&] {
+        const e2e::RunResult r = desktop.bus->ask({"--wait", "2", "tree"});
+        lines = r.status.exited_with(0) ? lines_of(r.out) : std::vector<std::string>{};
+        return lines.size() == 2u + board::kTileCount;
+      },
+      Ms(30000), Ms(200));
+  return lines;
+}
+
+// Names and places of every tile as the client lists them, against the board where painted.
+void expect_every_tile_where_painted(const std::vector<std::string>& lines, const e2e::Rect& client) {
+  ASSERT_EQ(lines.size(), 2u + board::kTileCount);
+  const std::vector<std::string> names = board::spoken_names();
+  for (const board::Tile& t : board::all_tiles()) {
+    const std::vector<std::string> child = fields_of(lines[2 + static_cast<std::size_t>(t.index)]);
+    ASSERT_GE(child.size(), 6u);
+    EXPECT_EQ(child[0], names[static_cast<std::size_t>(t.index)]) << "tile " << t.index;
+    EXPECT_EQ(child[2] + " " + child[3], std::to_string(client.x + t.x) + " " + std::to_string(client.y + t.y))
+        << "tile " << t.index;
+  }
+}
+
+TEST(ScreenReader, ARestartedBusIsJoinedAgainWithTheWholeTree) {
+  Desktop desktop(Buses::Both);
+  ASSERT_EQ(tree_found(desktop).size(), 2u + board::kTileCount);
+  desktop.bus->restart_accessibility_bus();
+  expect_every_tile_where_painted(tree_found(desktop), desktop.app->geometry());
+
+  // The focus follows the keys on the new bus, and the program goes on speaking.
+  const auto heardFile = desktop.tmp.path() / "focus.txt";
+  auto listener = desktop.bus->listen(heardFile);
+  ASSERT_TRUE(e2e::wait_until([&] { return read_text(heardFile).find("ready") != std::string::npos; }, Ms(15000)))
+      << read_text(heardFile.string() + ".err");
+  desktop.app->key("Home");
+  desktop.app->key("Right");
+  EXPECT_TRUE(e2e::wait_until([&] { return read_text(heardFile).find("1\t1") != std::string::npos; }, Ms(15000)))
+      << read_text(heardFile);
+  EXPECT_NE(read_text(heardFile).find("0\t1"), std::string::npos) << read_text(heardFile);
+  EXPECT_EQ(desktop.ask({"act", "56"}).out, "click\tTrue\n");
+  EXPECT_TRUE(heard(desktop.device, "NUM_56")) << "NUM_56 was not heard";
+  desktop.close();
+  EXPECT_EQ(without_disk_driver_notice(desktop.app->stderr_text()), "");
+}
+
+TEST(ScreenReader, ANewBusThatCannotBeJoinedLeavesTheProgramWorkingWithAtMostOneLineSaid) {
+  for (const char* mode : {"number", "nonsense", "vanish"}) {
+    SCOPED_TRACE(mode);
+    Desktop desktop(Buses::Both);
+    ASSERT_EQ(tree_found(desktop).size(), 2u + board::kTileCount);
+    const auto out = desktop.tmp.path() / "stand-in.out";
+    auto fake = desktop.bus->replace_accessibility_bus_with(mode, out);
+    EXPECT_TRUE(e2e::wait_until([&] { return read_text(out).find("asked") != std::string::npos; }, Ms(30000)))
+        << "the program did not ask where the new bus is:\n" << read_text(out.string() + ".err");
+    const board::Tile t = board::all_tiles()[56];
+    desktop.app->click(t.centre_x(), t.centre_y());
+    EXPECT_TRUE(heard(desktop.device, "NUM_56")) << "a click on 56 was not heard";
+    EXPECT_TRUE(desktop.app->ping());
+    // A bus that can be joined, after that, is.
+    fake.reset();
+    desktop.bus->restart_accessibility_bus();
+    EXPECT_EQ(tree_found(desktop).size(), 2u + board::kTileCount);
+    desktop.close();
+    EXPECT_LE(lines_of(without_disk_driver_notice(desktop.app->stderr_text())).size(), 1u)
+        << desktop.app->stderr_text();
+  }
 }
 
 }  // namespace

@@ -176,4 +176,101 @@ TEST_F(AtkObjectsTest, ANodeNoLongerThereIsDefunctAndDoesNothing) {
   g_object_unref(link);
 }
 
+// The window's activation and the focus as a reader running before the bridge joins hears them:
+// what the bridge did not pass on (it listens only once it knows a reader) is told again once it
+// does, once; what it passed on is not told twice; a reader coming later is not told again.
+class AtkAnnouncementTest : public AtkObjectsTest {
+ protected:
+  // Counts what the frame and node 1 tell from now on (a join after the first makes them anew).
+  void Count() {
+    AtkObject* f = frame();
+    g_signal_connect(f, "activate", G_CALLBACK(+[](AtkObject*, int* count) { ++*count; }), &activations_);
+    g_object_unref(f);
+    AtkObject* c = child(1);
+    g_signal_connect(c, "state-change", G_CALLBACK(+[](AtkObject*, gchar* state, gboolean on, int* count) {
+                       if (on && std::string(state) == "focused") ++*count;
+                     }),
+                     &focuses1_);
+    g_object_unref(c);
+  }
+  // What the bridge's thread would run next: the idle sources ready now.
+  static void RunIdle() {
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+  }
+  int activations_ = 0, focuses1_ = 0;
+};
+
+TEST_F(AtkAnnouncementTest, WhatWasToldBeforeTheBridgeForwardedIsToldAgainOnceWhenItDoes) {
+  struct Case {
+    const char* what;
+    bool readerAtJoin, activeFirst, focusFirst;
+    int activations, focuses;  // heard in all
+  };
+  for (const Case& c : {Case{"activated, then forwarded", true, true, false, 2, 0},
+                        Case{"activated and focused, then forwarded", true, true, true, 2, 2},
+                        Case{"forwarded, then activated and focused", true, false, false, 1, 1},
+                        Case{"no reader at the join", false, true, true, 1, 1}}) {
+    SCOPED_TRACE(c.what);
+    activations_ = focuses1_ = 0;
+    objects_.SetActive(false);
+    objects_.SetBoard(Board(-1));
+    objects_.Joined();
+    Count();
+    if (c.readerAtJoin) objects_.ReaderWasListening();
+    if (c.activeFirst) objects_.SetActive(true);
+    if (c.focusFirst) objects_.SetBoard(Board(1));
+    objects_.WindowEventsForwarded(true);
+    RunIdle();
+    if (!c.activeFirst) {
+      objects_.SetActive(true);
+      objects_.SetBoard(Board(1));
+    }
+    // The bridge stops and starts listening (a reader left, another came): nothing more is told.
+    objects_.WindowEventsForwarded(false);
+    objects_.WindowEventsForwarded(true);
+    RunIdle();
+    EXPECT_EQ(activations_, c.activations);
+    EXPECT_EQ(focuses1_, c.focuses);
+  }
+}
+
+TEST_F(AtkAnnouncementTest, AWindowNoLongerActiveIsNotToldAgain) {
+  objects_.Joined();
+  Count();
+  objects_.ReaderWasListening();
+  objects_.SetActive(true);
+  objects_.WindowEventsForwarded(true);
+  objects_.SetActive(false);  // before the idle source runs
+  RunIdle();
+  EXPECT_EQ(activations_, 1);
+}
+
+TEST_F(AtkAnnouncementTest, AJoinAfterTheFirstShowsTheSameTreeInNewObjectsAndTellsItAgain) {
+  objects_.SetBoard(Board(1));
+  objects_.Joined();
+  objects_.SetActive(true);
+  AtkObject* before = frame();
+  objects_.Joined();  // the bus restarted
+  AtkObject* after = frame();
+  EXPECT_NE(after, before);
+  EXPECT_EQ(NameOf(after), "Tallyo_47");
+  ASSERT_EQ(atk_object_get_n_accessible_children(after), 3);
+  AtkObject* c = child(2);
+  EXPECT_EQ(NameOf(c), "Homepage");
+  EXPECT_EQ(atk_object_get_parent(c), after);
+  g_object_unref(c);
+  c = child(1);
+  EXPECT_TRUE(Has(c, ATK_STATE_FOCUSED));
+  int told = 0;
+  g_signal_connect(after, "activate", G_CALLBACK(+[](AtkObject*, int* count) { ++*count; }), &told);
+  objects_.ReaderWasListening();
+  objects_.WindowEventsForwarded(true);
+  RunIdle();
+  EXPECT_EQ(told, 1);
+  g_object_unref(c);
+  g_object_unref(after);
+  g_object_unref(before);
+}
+
 }  // namespace

@@ -1,0 +1,168 @@
+// The page as a screen reader on a Linux desktop meets it: Chromium (not headless; its
+// accessibility tree reaches AT-SPI only so, with ACCESSIBILITY_ENABLED=1 and
+// --force-renderer-accessibility) and Firefox, each on an X server on a private accessibility
+// bus, the 113 tiles found there by name and place, and Orca saying the tiles that Tab and typed
+// digits move to. Orca's browse mode
+// keeps the arrow keys for its own caret inside a web document; Tab and digits reach the page.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFile, spawn } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+import * as h from './harness.mjs';
+import { serve } from './server.mjs';
+
+const here = path.dirname(new URL(import.meta.url).pathname);
+const python = '/usr/bin/python3';  // Debian's, which has pyatspi
+const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'tallyo-web-reader-'));
+const runtime = path.join(tmp, 'run'), said = path.join(tmp, 'said.txt');
+const children = [];
+let env, server, browser;
+
+function start(argv, extra = {}, name = path.basename(argv[0])) {
+  const out = fs.openSync(path.join(tmp, name + '.log'), 'a');
+  const child = spawn(argv[0], argv.slice(1), { env: { ...env, ...extra }, stdio: ['ignore', out, out], detached: true });
+  children.push(child);
+  return child;
+}
+
+async function until(what, check, ms = 30000) {
+  const end = Date.now() + ms;
+  while (Date.now() < end) {
+    if (await check()) return;
+    await h.sleep(100);
+  }
+  throw new Error(what + " did not happen; Orca said:\n" + heard());
+}
+
+const heard = () => (fs.existsSync(said) ? fs.readFileSync(said, 'utf8') : '');
+
+// An X server of its own (the display it picked read from -displayfd), a session bus, and
+// at-spi2-core's launcher on it.
+async function startDesktop() {
+  fs.mkdirSync(runtime, { mode: 0o700 });
+  fs.mkdirSync(path.join(tmp, 'home'));
+  const xvfb = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
+                     { stdio: ['ignore', 'pipe', 'ignore'], detached: true });
+  children.push(xvfb);
+  const display = await new Promise((resolve) => xvfb.stdout.once('data', (data) => resolve(':' + String(data).trim())));
+  env = { ...process.env, DISPLAY: display, XDG_RUNTIME_DIR: runtime, HOME: path.join(tmp, 'home'),
+          GSETTINGS_BACKEND: 'memory', DBUS_SESSION_BUS_ADDRESS: 'unix:path=' + path.join(runtime, 'bus') };
+  delete env.AT_SPI_BUS_ADDRESS;
+  delete env.NO_AT_BRIDGE;
+  start(['dbus-daemon', '--session', '--nofork', '--address=' + env.DBUS_SESSION_BUS_ADDRESS]);
+  await until('the session bus', () => fs.existsSync(path.join(runtime, 'bus')));
+  start(['openbox']);
+  start(['/usr/libexec/at-spi-bus-launcher', '--launch-immediately']);
+}
+
+// speech-dispatcher writing every utterance to `said`, as the desktop's Orca test has it, then Orca.
+async function startOrca() {
+  const conf = path.join(tmp, 'speechd');
+  fs.mkdirSync(path.join(conf, 'modules'), { recursive: true });
+  fs.writeFileSync(path.join(conf, 'speechd.conf'),
+                   'AddModule "file" "sd_generic" "file.conf"\nDefaultModule file\nDefaultLanguage "en"\n' +
+                   'AudioOutputMethod "alsa"\nAudioALSADevice "null"\nLogDir "' + tmp + '"\n');
+  const module = 'GenericExecuteSynth "printf \'%s\\\\n\' \\\'$DATA\\\' >> ' + said + '"\n' +
+                 'AddVoice "en" "MALE1" "file"\nGenericLanguage "en" "en" "utf-8"\n';
+  fs.writeFileSync(path.join(conf, 'modules', 'file.conf'), module);
+  fs.writeFileSync(path.join(conf, 'file.conf'), module);
+  const socket = path.join(runtime, 'speech-dispatcher', 'speechd.sock');
+  fs.mkdirSync(path.dirname(socket), { recursive: true });
+  start(['speech-dispatcher', '--run-single', '--timeout', '0', '--config-dir', conf, '--communication-method',
+         'unix_socket', '--socket-path', socket]);
+  await until('speech-dispatcher', () => fs.existsSync(socket));
+  fs.mkdirSync(path.join(tmp, 'orca'));
+  start(['orca', '--user-prefs', path.join(tmp, 'orca')]);
+  await until('Orca', () => heard().includes('Screen reader on'), 60000);
+}
+
+// The page's controls as a reader finds them: [name, role, x, y, width, height] each, or none.
+function findOnTheBus() {
+  return new Promise((resolve) => {
+    execFile(python, [path.join(here, 'atspi_page.py'), 'Tallyo_47'], { env, timeout: 60000 }, (error, stdout) =>
+      resolve(error ? [] : stdout.trim().split('\n').map((l) => l.split('\t'))));
+  });
+}
+
+// Each browser as a reader's user starts it: the page given as its first, so that the keyboard's
+// focus starts in the page rather than in the address bar.
+const browsers = {
+  chromium: (url) => puppeteer.launch({
+    executablePath: process.env.TALLYO_CHROMIUM || '/usr/bin/chromium', headless: false, protocolTimeout: 60000,
+    env: { ...env, ACCESSIBILITY_ENABLED: '1' },
+    // No offer to translate the page, which would take the focus away.
+    args: ['--no-sandbox', '--disable-gpu', '--force-renderer-accessibility', '--window-position=0,0',
+           '--window-size=800,600', '--autoplay-policy=no-user-gesture-required', '--no-first-run',
+           '--disable-features=Translate', url],
+  }),
+  // Firefox's accessibility reaches the bus through ATK's bridge, which it loads for a desktop
+  // that asks for it.
+  firefox: (url) => puppeteer.launch({
+    browser: 'firefox', executablePath: process.env.TALLYO_FIREFOX || '/usr/bin/firefox-esr', headless: false,
+    env: { ...env, GNOME_ACCESSIBILITY: '1' }, protocolTimeout: 60000, args: ['--width=800', '--height=600', url],
+  }),
+};
+
+before(async () => {
+  await startDesktop();
+  await startOrca();
+  server = await serve(h.site);
+});
+
+after(async () => {
+  if (server) await server.close();
+  for (const child of children.reverse()) {
+    try { process.kill(-child.pid, 'SIGKILL'); } catch { /* gone already */ }
+  }
+  fs.rmSync(tmp, { recursive: true, force: true });
+});
+
+for (const [name, launch] of Object.entries(browsers)) {
+  test(`${name} puts the 113 tiles on the bus by name and place, and Orca says those Tab and digits reach`, async () => {
+    browser = await launch(server.url);
+    try {
+      await readAloud(name);
+    } finally {
+      await browser.close();
+    }
+  });
+}
+
+async function readAloud(name) {
+  let page;
+  await until('the page', async () => (page = (await browser.pages()).find((p) => p.url().startsWith(server.url))));
+  await page.waitForFunction(() => window.Tallyo && Tallyo.status.paints > 0, { timeout: 30000 });
+  // A browser lays its tree out as it goes: asked until every tile has its place.
+  // Firefox 153 reports the first tile (the one the Tab key reaches first) as not showing, with
+  // no place (-1): its place is asked of Chromium alone.
+  const first = name === 'firefox' ? 1 : 0;
+  const placed = (f) => Number(f[4]) > 0 && Number(f[5]) > 0;
+  let found = [];
+  await until('every tile placed on the bus', async () => {
+    found = await findOnTheBus();
+    return found.length === 113 && found.slice(first).every(placed);
+  }, 90000).catch(() => {});
+  assert.equal(found.length, 113, found.map((f) => f[0]).join(' '));
+  const names = [...Array(101).keys()].map(String).concat(['1000', '1000000'],
+                                                          [...Array(9).keys()].map((i) => `${i + 1}-й`), ['Homepage']);
+  assert.deepEqual(found.map((f) => f[0]), names);
+  assert.deepEqual(found.map((f) => f[1]), Array(112).fill('push button').concat(['link']));
+  // Places: on the screen, in board order (left to right within a row, rows downwards), none empty.
+  const at = found.map((f) => f.slice(2).map(Number));
+  for (const [x, y, w, hgt] of at.slice(first)) assert.ok(w > 0 && hgt > 0 && x >= 0 && y >= 0, `${x} ${y} ${w} ${hgt}`);
+  for (let i = first; i < 2; ++i) assert.ok(at[i + 1][0] > at[i][0] && at[i + 1][1] === at[i][1], `tile ${i + 1} right of ${i}`);
+  assert.ok(at[112][1] > at[1][1], 'the home tile below tile 1');
+
+  // Orca, reading as a blind user would: the keys go to the page, Orca says the tile they reach.
+  const from = heard().length;
+  const says = (words) => until(`Orca saying "${words}"`, () => heard().slice(from).includes(words));
+  await page.keyboard.press('Tab');
+  await says('0 push button');
+  await page.keyboard.press('Tab');
+  await says('1 push button');
+  for (const digit of '56') await page.keyboard.press(digit);
+  await says('56 push button');
+}

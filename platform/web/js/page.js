@@ -5,7 +5,7 @@ var Tallyo = {
   recordings: typeof TALLYO_RECORDINGS !== 'undefined' ? TALLYO_RECORDINGS : [],
   // ?tap on the address: the sound is also recorded as it plays, for the tests to compare.
   tapping: new URLSearchParams(location.search).has('tap'),
-  status: { paints: 0, firstPaintMs: null, recordingsArrived: 0, played: [] },
+  status: { paints: 0, firstPaintMs: null, recordingsArrived: 0, recordingsDoneMs: null, played: [] },
 };
 
 // Settles once the site's service worker looks after the page (so that what the page fetches
@@ -24,6 +24,15 @@ Tallyo.keepAll = function () {
   if (typeof navigator.serviceWorker !== 'undefined' && navigator.serviceWorker.controller) {
     navigator.serviceWorker.controller.postMessage('keep-all');
   }
+};
+
+// What the first picture did not need, each in a task of its own after it: the font, then the
+// recordings.
+Tallyo.afterFirstPaint = function () {
+  setTimeout(() => {
+    Tallyo.canvas.loadFont(Tallyo.files.table.font);
+    setTimeout(() => Tallyo.sound.startFetching(), 0);
+  }, 0);
 };
 
 // Calls the program, once it is there: the page's events may come before its wasm has loaded.

@@ -84,6 +84,7 @@ Tallyo.sound = {
         ++running;
         this.load(recording).then(() => { --running; next(); });
       } else if (running === 0) {
+        Tallyo.status.recordingsDoneMs = performance.now();
         Tallyo.keepAll();
       }
     };
@@ -111,15 +112,10 @@ Tallyo.sound = {
     return recording.loading;
   },
 
-  // A recording is a file beside the page, or its bytes in base64 inside the one-file page.
+  // A recording is a file beside the page, or a data block inside the one-file page.
   bytesOf(source) {
-    if (source.data !== undefined) {
-      const text = atob(source.data), bytes = new Uint8Array(text.length);
-      for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-      return Promise.resolve(bytes.buffer);
-    }
-    return fetch(source.url).then((response) => {
-      if (!response.ok) throw new Error(source.url + ': ' + response.status);
+    return Tallyo.files.fetch(source).then((response) => {
+      if (!response.ok) throw new Error((source.url || source.element) + ': ' + response.status);
       return response.arrayBuffer();
     });
   },

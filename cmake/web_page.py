@@ -93,7 +93,9 @@ def site(out, page_dir, program_js, program_wasm, font, flac_dir, icons):
             path = os.path.join(root, name)
             kept.append(os.path.relpath(path, out).replace(os.sep, "/"))
             digest.update(kept[-1].encode() + open(path, "rb").read())
+    # The worker's own code is part of the version: a worker changed alone renames the cache too.
     worker = open(os.path.join(page_dir, "sw.js"), encoding="utf-8").read()
+    digest.update(worker.encode())
     write(os.path.join(out, "sw.js"),
           worker.replace("@VERSION@", digest.hexdigest()[:16]).replace("@FILES@", json.dumps(kept)))
 

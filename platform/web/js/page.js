@@ -19,12 +19,18 @@ Tallyo.controlled = new Promise((resolve) => {
   setTimeout(resolve, 3000);
 });
 
-// Asks the service worker to keep whatever the page had before it took over.
+// Asks the service worker to keep whatever the page had before it took over. A worker of a new
+// version may take over later, while the page is open: once it has, it is asked too.
 Tallyo.keepAll = function () {
   if (typeof navigator.serviceWorker !== 'undefined' && navigator.serviceWorker.controller) {
     navigator.serviceWorker.controller.postMessage('keep-all');
   }
 };
+if (typeof TALLYO_SERVICE_WORKER !== 'undefined' && TALLYO_SERVICE_WORKER) {
+  navigator.serviceWorker.addEventListener('controllerchange', () => {
+    if (Tallyo.status.recordingsDoneMs !== null) Tallyo.keepAll();
+  });
+}
 
 // What the first picture did not need, each in a task of its own after it: the font, then the
 // recordings.

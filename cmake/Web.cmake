@@ -90,8 +90,8 @@ add_custom_command(OUTPUT ${TALLYO_WEB_SITE}/index.html
   COMMENT "Putting the site together")
 add_custom_command(OUTPUT ${TALLYO_WEB_SINGLE}
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/web_page.py single ${TALLYO_WEB_SINGLE} ${page_dir}
-          ${program} ${flac_dir} ${PROJECT_SOURCE_DIR}/resources/tallyo47.svg
+          ${program} ${flac_dir} ${PROJECT_SOURCE_DIR}/resources/tallyo47-128.png
   DEPENDS tallyo47_web_program ${PROJECT_SOURCE_DIR}/cmake/web_page.py ${page_files} ${flacs}
-          ${TALLYO_BUILT_IN_FONT} ${PROJECT_SOURCE_DIR}/resources/tallyo47.svg
+          ${TALLYO_BUILT_IN_FONT} ${PROJECT_SOURCE_DIR}/resources/tallyo47-128.png
   COMMENT "Putting the one-file page together")
 add_custom_target(tallyo47_web_pages ALL DEPENDS ${TALLYO_WEB_SITE}/index.html ${TALLYO_WEB_SINGLE})

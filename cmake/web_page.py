@@ -7,7 +7,7 @@
         a web app manifest with the icons and a service worker keeping all of it for offline
         use. Every file but index.html, sw.js and the manifest is named after its contents, so
         that a server may let browsers keep it for a year;
-    web_page.py single <file.html> <page dir> <program.js> <program.wasm> <font.ttf> <flac dir> <icon.svg>
+    web_page.py single <file.html> <page dir> <program.js> <program.wasm> <font.ttf> <flac dir> <icon.png>
         one page holding everything, which loads no other file.
 
 Either way the page starts on the program alone: the font and the recordings, which the first
@@ -77,7 +77,9 @@ def site(out, page_dir, program_js, program_wasm, font, flac_dir, icons):
         entry["src"] = icon[os.path.basename(entry["src"])]
     write(os.path.join(out, "manifest.webmanifest"), json.dumps(manifest, indent=2) + "\n")
     head = "\n".join(['<link rel="manifest" href="manifest.webmanifest">',
-                      f'<link rel="icon" href="{icon["tallyo47.svg"]}" type="image/svg+xml">',
+                      # A small PNG, not the SVG: an SVG icon is drawn by a document of its own on
+                      # the page's thread, a long task on a slow tablet.
+                      f'<link rel="icon" href="{icon["tallyo47-128.png"]}" type="image/png" sizes="128x128">',
                       f'<link rel="apple-touch-icon" href="{icon["tallyo47-256.png"]}">',
                       # Fetched while the script is, to be compiled as it arrives.
                       f'<link rel="preload" href="{files["tallyo47.wasm"]}" as="fetch" type="application/wasm"'
@@ -107,7 +109,7 @@ def data_block(element_id, mime_type, path):
     return f'<script type="{mime_type}" id="{element_id}">{data}</script>'
 
 
-def single(out, page_dir, program_js, program_wasm, font, flac_dir, icon_svg):
+def single(out, page_dir, program_js, program_wasm, font, flac_dir, icon_png):
     # The program's wasm comes first, as the program needs it at once; the font and the
     # recordings follow the program's script, parsed while the wasm compiles.
     files = {"tallyo47.wasm": {"element": "tallyo-wasm"}, "font": {"element": "tallyo-font"}}
@@ -115,8 +117,8 @@ def single(out, page_dir, program_js, program_wasm, font, flac_dir, icon_svg):
     for index, (name, path) in enumerate(recordings_in(flac_dir)):
         recordings.append([name, flac_rate(path), {"element": f"r{index}"}])
         blocks.append(data_block(f"r{index}", "audio/flac", path))
-    icon = base64.b64encode(open(icon_svg, "rb").read()).decode("ascii")
-    head = f'<link rel="icon" href="data:image/svg+xml;base64,{icon}" type="image/svg+xml">'
+    icon = base64.b64encode(open(icon_png, "rb").read()).decode("ascii")
+    head = f'<link rel="icon" href="data:image/png;base64,{icon}" type="image/png" sizes="128x128">'
     program = open(program_js, encoding="utf-8").read()
     if "</script" in program.lower():
         raise SystemExit(f"{program_js}: cannot be put inside a <script> element")

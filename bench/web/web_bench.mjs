@@ -37,6 +37,13 @@ fs.copyFileSync(path.join(build, 'site', 'recordings', recording56), path.join(r
 
 const server = await serve(root);
 const browser = await h.launch();
+// The browser's audio service starts with its first audio context, which takes it a while once:
+// started here, before any page is measured, as on a device where sound has played before.
+{
+  const page = await browser.newPage();
+  await page.evaluate(() => new AudioContext().close());
+  await page.close();
+}
 
 const sorted = (values) => [...values].sort((a, b) => a - b);
 const median = (values) => sorted(values)[Math.floor(values.length / 2)];

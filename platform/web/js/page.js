@@ -32,13 +32,16 @@ if (typeof TALLYO_SERVICE_WORKER !== 'undefined' && TALLYO_SERVICE_WORKER) {
   });
 }
 
-// What the first picture did not need, each in a task of its own after it: the font, then the
-// recordings.
+// What the first picture did not need, each in a task of its own after it: the buttons a
+// screen reader reads, the font, then the recordings.
 Tallyo.afterFirstPaint = function () {
-  setTimeout(() => {
-    Tallyo.canvas.loadFont(Tallyo.files.table.font);
-    setTimeout(() => Tallyo.sound.startFetching(), 0);
-  }, 0);
+  const steps = [() => Tallyo.accessible.afterFirstPaint(), () => Tallyo.canvas.loadFont(Tallyo.files.table.font),
+                 () => Tallyo.sound.startFetching()];
+  const next = () => {
+    steps.shift()();
+    if (steps.length > 0) setTimeout(next, 0);
+  };
+  setTimeout(next, 0);
 };
 
 // Calls the program, once it is there: the page's events may come before its wasm has loaded.

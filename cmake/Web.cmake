@@ -6,6 +6,15 @@ include(cmake/EmbedResources.cmake)
 
 find_program(TALLYO_FLAC flac REQUIRED)
 include(cmake/BuiltInFont.cmake)
+# Debian's interpreter, where python3-fonttools loads.
+find_program(TALLYO_SYSTEM_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+
+# The captions' font cut down to the characters the board draws (see cmake/web_font.py).
+set(web_font ${CMAKE_BINARY_DIR}/resources/TallyoSans-Bold.ttf)
+add_custom_command(OUTPUT ${web_font}
+  COMMAND ${TALLYO_SYSTEM_PYTHON3} ${PROJECT_SOURCE_DIR}/cmake/web_font.py ${TALLYO_BUILT_IN_FONT} ${web_font}
+  DEPENDS ${PROJECT_SOURCE_DIR}/cmake/web_font.py ${TALLYO_BUILT_IN_FONT}
+  COMMENT "Cutting the captions' font down for the web page")
 
 # What the page carries inside the program: the stored form, and for each recording its name,
 # by which the page's sound service finds the recording itself. The captions' font travels
@@ -81,17 +90,17 @@ set(icons ${PROJECT_SOURCE_DIR}/resources/tallyo47.svg ${PROJECT_SOURCE_DIR}/res
 set(TALLYO_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 set(TALLYO_WEB_SINGLE ${CMAKE_BINARY_DIR}/Tallyo_47.html)
 set(program $<TARGET_FILE:tallyo47_web_program> $<TARGET_FILE_DIR:tallyo47_web_program>/tallyo47.wasm
-            ${TALLYO_BUILT_IN_FONT})
+            ${web_font})
 add_custom_command(OUTPUT ${TALLYO_WEB_SITE}/index.html
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/web_page.py site ${TALLYO_WEB_SITE} ${page_dir}
           ${program} ${flac_dir} ${icons}
   DEPENDS tallyo47_web_program ${PROJECT_SOURCE_DIR}/cmake/web_page.py ${page_files} ${icons} ${flacs}
-          ${TALLYO_BUILT_IN_FONT}
+          ${web_font}
   COMMENT "Putting the site together")
 add_custom_command(OUTPUT ${TALLYO_WEB_SINGLE}
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/web_page.py single ${TALLYO_WEB_SINGLE} ${page_dir}
           ${program} ${flac_dir} ${PROJECT_SOURCE_DIR}/resources/tallyo47-128.png
   DEPENDS tallyo47_web_program ${PROJECT_SOURCE_DIR}/cmake/web_page.py ${page_files} ${flacs}
-          ${TALLYO_BUILT_IN_FONT} ${PROJECT_SOURCE_DIR}/resources/tallyo47-128.png
+          ${web_font} ${PROJECT_SOURCE_DIR}/resources/tallyo47-128.png
   COMMENT "Putting the one-file page together")
 add_custom_target(tallyo47_web_pages ALL DEPENDS ${TALLYO_WEB_SITE}/index.html ${TALLYO_WEB_SINGLE})

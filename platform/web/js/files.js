@@ -1,7 +1,7 @@
 // Where the page's files are. On the site they lie beside the page, named after their contents
 // (TALLYO_FILES maps the program's own names to them); in the one-file page they are base64 in
 // data blocks (script elements of the file's own type, which the browser does not run), read through data: addresses so that
-// the browser, not the page's thread, decodes them. The program's wasm is compiled as it arrives.
+// the browser, not the page's thread, decodes them. The site's wasm is compiled as it arrives.
 Tallyo.files = {
   table: typeof TALLYO_FILES !== 'undefined' ? TALLYO_FILES : {},
 
@@ -22,14 +22,23 @@ Tallyo.files = {
     return this.parsed.then(() => fetch(this.address(source)));
   },
 
-  // The program's wasm inside the page, compiled from its block.
+  // The program's wasm inside the page, compiled from its block at once, in the task that runs
+  // the program's script: the page is still being parsed (a few megabytes of recordings follow),
+  // and an asynchronous compile would wait for the parser, and the first picture with it. The
+  // wasm is small enough for that; a browser that refuses compiles it asynchronously.
   instantiate(source, imports, receive) {
-    const response = fetch(this.address(source));
-    const compiled = WebAssembly.instantiateStreaming
-      ? WebAssembly.instantiateStreaming(response, imports)
-      : response.then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.instantiate(bytes, imports));
-    compiled.then((result) => receive(result.instance, result.module),
-                  (error) => Tallyo.showError('Tallyo_47', 'The program did not load: ' + error));
+    const text = atob(document.getElementById(source.element).textContent);
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+    let module = null;
+    try {
+      module = new WebAssembly.Module(bytes);
+    } catch (refused) {
+      WebAssembly.instantiate(bytes, imports).then((result) => receive(result.instance, result.module),
+        (error) => Tallyo.showError('Tallyo_47', 'The program did not load: ' + error));
+      return;
+    }
+    receive(new WebAssembly.Instance(module, imports), module);
   },
 };
 

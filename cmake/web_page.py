@@ -84,9 +84,8 @@ def site(out, page_dir, program_js, program_wasm, font, flac_dir, icons):
                       # Fetched while the script is, to be compiled as it arrives.
                       f'<link rel="preload" href="{files["tallyo47.wasm"]}" as="fetch" type="application/wasm"'
                       ' crossorigin>'])
-    # Registered before the program starts, which fetches the recordings through the worker.
-    script = "\n".join(["<script>var TALLYO_SERVICE_WORKER = 'serviceWorker' in navigator ?"
-                         " navigator.serviceWorker.register('sw.js') : null;</script>",
+    # The page registers its worker once the board is painted (js/page.js).
+    script = "\n".join(["<script>var TALLYO_SERVICE_WORKER = 'sw.js';</script>",
                          f'<script src="{program}"></script>'])
     write(os.path.join(out, "index.html"), page(page_dir, head, files, recordings, script))
     kept, digest = ["./"], hashlib.sha256()

@@ -34,12 +34,15 @@ self.addEventListener('install', (event) => {
 self.addEventListener('activate', (event) => {
   event.waitUntil(caches.keys()
     .then((names) => Promise.all(names.filter((name) => name !== CACHE).map((name) => caches.delete(name))))
+    // The page is asked for while the worker starts, not after.
+    .then(() => self.registration.navigationPreload && self.registration.navigationPreload.enable())
     .then(() => self.clients.claim()));
 });
 
 // The network's page when it comes in time and is good; else the kept one; else whatever the
 // network said.
-function pageAnswer(request) {
+function pageAnswer(event) {
+  const request = event.request;
   return new Promise((resolve, reject) => {
     let answered = false;
     const answer = (response) => {
@@ -48,7 +51,7 @@ function pageAnswer(request) {
       resolve(response);
       return true;
     };
-    const network = fetch(request);
+    const network = Promise.resolve(event.preloadResponse).then((preloaded) => preloaded || fetch(request));
     network.then((response) => {
       if (!response.ok) return kept(request).then((own) => answer(own) || answer(response));
       return answer(response);
@@ -61,7 +64,8 @@ self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET') return;
   if (request.mode === 'navigate') {
-    event.respondWith(pageAnswer(request));
+    event.respondWith(pageAnswer(event));
+    if (event.preloadResponse) event.waitUntil(event.preloadResponse.catch(() => {}));
     return;
   }
   const address = new URL(request.url);

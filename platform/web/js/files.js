@@ -1,7 +1,8 @@
 // Where the page's files are. On the site they lie beside the page, named after their contents
 // (TALLYO_FILES maps the program's own names to them); in the one-file page they are base64 in
-// data blocks (script elements of the file's own type, which the browser does not run), read through data: addresses so that
-// the browser, not the page's thread, decodes them. The site's wasm is compiled as it arrives.
+// data blocks (script elements of the file's own type, which the browser does not run), read
+// through data: addresses so that the browser, not the page's thread, decodes them. The site's
+// wasm is compiled as it arrives.
 Tallyo.files = {
   table: typeof TALLYO_FILES !== 'undefined' ? TALLYO_FILES : {},
 

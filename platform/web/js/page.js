@@ -13,7 +13,8 @@ var Tallyo = {
 // compete with the first picture. Tallyo.controlled settles once the worker looks after the page
 // (so that what the page fetches is kept for offline use), or at once where there is none; a
 // worker that is slow is not waited for past a few seconds.
-Tallyo.worker = typeof TALLYO_SERVICE_WORKER !== 'undefined' && 'serviceWorker' in navigator ? TALLYO_SERVICE_WORKER : null;
+Tallyo.worker = typeof TALLYO_SERVICE_WORKER !== 'undefined' && 'serviceWorker' in navigator
+  ? TALLYO_SERVICE_WORKER : null;
 Tallyo.controlled = new Promise((resolve) => {
   Tallyo.startWorker = function () {
     if (!Tallyo.worker) return resolve();

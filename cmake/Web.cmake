@@ -1,15 +1,26 @@
 # The web page: the program under the web backend (platform/web), compiled to WebAssembly. The
-# stored form and the captions' font are built in, as on Linux; the recordings, compressed
+# stored form is built in, as on Linux; the captions' font and the recordings, compressed
 # losslessly, travel beside it so that the board is painted before they arrive. Two ways to ship
 # it: site/ for any static web server, and Tallyo_47.html, one file that needs no other.
 include(cmake/EmbedResources.cmake)
 
 find_program(TALLYO_FLAC flac REQUIRED)
 include(cmake/BuiltInFont.cmake)
+# Debian's interpreter, where python3-fonttools loads.
+find_program(TALLYO_SYSTEM_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 
-# What the page carries inside the program: the stored form, the font, and for each recording
-# its name, by which the page's sound service finds the recording itself.
-set(web_resources RCDATA LIBERATION_SANS_BOLD 0 ${TALLYO_BUILT_IN_FONT})
+# The captions' font cut down to the characters the board draws (see cmake/web_font.py).
+set(web_font ${CMAKE_BINARY_DIR}/resources/TallyoSans-Bold.ttf)
+add_custom_command(OUTPUT ${web_font}
+  COMMAND ${TALLYO_SYSTEM_PYTHON3} ${PROJECT_SOURCE_DIR}/cmake/web_font.py ${TALLYO_BUILT_IN_FONT} ${web_font}
+  DEPENDS ${PROJECT_SOURCE_DIR}/cmake/web_font.py ${TALLYO_BUILT_IN_FONT}
+  COMMENT "Cutting the captions' font down for the web page")
+
+# What the page carries inside the program: the stored form, and for each recording its name,
+# by which the page's sound service finds the recording itself. The captions' font travels
+# beside the program, as the recordings do: the opening picture has no text, and the program
+# is painted sooner for not carrying it.
+set(web_resources "")
 set(recording_names_dir ${CMAKE_BINARY_DIR}/resources/recording-names)
 set(flac_dir ${CMAKE_BINARY_DIR}/resources/flac)
 set(flacs "")
@@ -46,34 +57,31 @@ target_link_libraries(tallyo_web PUBLIC tallyo_warnings)
 tallyo_embed_resources(tallyo_web RESOURCES ${web_resources})
 add_dependencies(tallyo_web tallyo_stored_form)
 
-# The form layer throws its errors, which the page shows as the desktop does.
+# The form layer throws its errors, which the page shows as the desktop does. Compiled for size:
+# the wasm is what the page waits for before its first picture, and nothing in it is heavy work.
 foreach(target tallyo_vcl tallyo_program tallyo_web)
-  target_compile_options(${target} PRIVATE -fexceptions)
+  target_compile_options(${target} PRIVATE -fexceptions -Os)
 endforeach()
 
 set(web_js ${PROJECT_SOURCE_DIR}/platform/web/js)
-set(web_scripts ${web_js}/page.js ${web_js}/canvas.js ${web_js}/accessible.js ${web_js}/sound.js ${web_js}/input.js)
+set(web_scripts ${web_js}/page.js ${web_js}/files.js ${web_js}/canvas.js ${web_js}/accessible.js ${web_js}/sound.js ${web_js}/input.js)
 # The resource calls tell a name from a small number by its address, as on Windows, where no data
 # lies in the first 64 KiB; wasm memory starts its data at 1 KiB unless told otherwise.
-set(web_link_options -fexceptions -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_RUNTIME_METHODS=ccall
+set(web_link_options -fexceptions -Os -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_RUNTIME_METHODS=ccall
     -sGLOBAL_BASE=65536
     "SHELL:--js-library ${web_js}/library.js")
 foreach(script ${web_scripts})
   list(APPEND web_link_options "SHELL:--pre-js ${script}")
 endforeach()
 
-# The program twice from the same objects: with its wasm beside it for the site, and with the
-# wasm inside its script for the one-file page.
-foreach(variant site single)
-  add_executable(tallyo47_${variant} app/Tallyo47.cpp)
-  set_target_properties(tallyo47_${variant} PROPERTIES OUTPUT_NAME tallyo47 SUFFIX .js
-                        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/program-${variant}
-                        LINK_DEPENDS "${web_scripts};${web_js}/library.js")
-  target_compile_options(tallyo47_${variant} PRIVATE -fexceptions)
-  target_link_libraries(tallyo47_${variant} PRIVATE tallyo_program tallyo_vcl tallyo_web)
-  target_link_options(tallyo47_${variant} PRIVATE ${web_link_options})
-endforeach()
-target_link_options(tallyo47_single PRIVATE -sSINGLE_FILE=1)
+# One program for both pages: the site has its wasm beside it, the one-file page inside it.
+add_executable(tallyo47_web_program app/Tallyo47.cpp)
+set_target_properties(tallyo47_web_program PROPERTIES OUTPUT_NAME tallyo47 SUFFIX .js
+                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/program
+                      LINK_DEPENDS "${web_scripts};${web_js}/library.js")
+target_compile_options(tallyo47_web_program PRIVATE -fexceptions -Os)
+target_link_libraries(tallyo47_web_program PRIVATE tallyo_program tallyo_vcl tallyo_web)
+target_link_options(tallyo47_web_program PRIVATE ${web_link_options})
 
 set(page_dir ${PROJECT_SOURCE_DIR}/platform/web/page)
 set(page_files ${page_dir}/index.html ${page_dir}/sw.js ${page_dir}/manifest.webmanifest)
@@ -81,15 +89,18 @@ set(icons ${PROJECT_SOURCE_DIR}/resources/tallyo47.svg ${PROJECT_SOURCE_DIR}/res
           ${PROJECT_SOURCE_DIR}/resources/tallyo47-256.png)
 set(TALLYO_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 set(TALLYO_WEB_SINGLE ${CMAKE_BINARY_DIR}/Tallyo_47.html)
+set(program $<TARGET_FILE:tallyo47_web_program> $<TARGET_FILE_DIR:tallyo47_web_program>/tallyo47.wasm
+            ${web_font})
 add_custom_command(OUTPUT ${TALLYO_WEB_SITE}/index.html
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/web_page.py site ${TALLYO_WEB_SITE} ${page_dir}
-          $<TARGET_FILE:tallyo47_site> $<TARGET_FILE_DIR:tallyo47_site>/tallyo47.wasm ${flac_dir} ${icons}
-  DEPENDS tallyo47_site ${PROJECT_SOURCE_DIR}/cmake/web_page.py ${page_files} ${icons} ${flacs}
+          ${program} ${flac_dir} ${icons}
+  DEPENDS tallyo47_web_program ${PROJECT_SOURCE_DIR}/cmake/web_page.py ${page_files} ${icons} ${flacs}
+          ${web_font}
   COMMENT "Putting the site together")
 add_custom_command(OUTPUT ${TALLYO_WEB_SINGLE}
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/web_page.py single ${TALLYO_WEB_SINGLE} ${page_dir}
-          $<TARGET_FILE:tallyo47_single> ${flac_dir} ${PROJECT_SOURCE_DIR}/resources/tallyo47.svg
-  DEPENDS tallyo47_single ${PROJECT_SOURCE_DIR}/cmake/web_page.py ${page_files} ${flacs}
-          ${PROJECT_SOURCE_DIR}/resources/tallyo47.svg
+          ${program} ${flac_dir} ${PROJECT_SOURCE_DIR}/resources/tallyo47-128.png
+  DEPENDS tallyo47_web_program ${PROJECT_SOURCE_DIR}/cmake/web_page.py ${page_files} ${flacs}
+          ${web_font} ${PROJECT_SOURCE_DIR}/resources/tallyo47-128.png
   COMMENT "Putting the one-file page together")
 add_custom_target(tallyo47_web_pages ALL DEPENDS ${TALLYO_WEB_SITE}/index.html ${TALLYO_WEB_SINGLE})

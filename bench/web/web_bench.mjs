@@ -1,9 +1,13 @@
 // The web page's figures, each beside a minimal page of the same kind measured in the same run,
-// in headless Chromium: page opened to board painted (beside a canvas filled once), click to
-// sound (beside a Web Audio page playing the same recording), and the bytes a first visit
-// transfers. See bench/README.md.
+// in headless Chromium: page opened to board painted, cold and warm (beside a canvas filled
+// once), the main thread's long tasks before and after that first paint, how soon a tap made
+// while the page is still loading shows its pressed look, click to sound (beside a Web Audio page
+// playing the same recording), and the bytes a first visit transfers. See bench/README.md.
 //
-//   node bench/web/web_bench.mjs <build dir of the web page> [RUNS=10]
+//   node bench/web/web_bench.mjs <build dir of the web page> [RUNS=10] [--cpu-slowdown N]
+//
+// --cpu-slowdown N runs the page loads with Chromium's CPU throttled N times, as a cheap tablet
+// is (Emulation.setCPUThrottlingRate); click to sound and the bytes are measured unthrottled.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -11,8 +15,16 @@ import { pathToFileURL } from 'node:url';
 import * as h from '../../tests/web/harness.mjs';
 import { serve } from '../../tests/web/server.mjs';
 
-const build = path.resolve(process.argv[2] || 'build/web');
-const runs = Number(process.argv[3] || 10);
+const args = process.argv.slice(2);
+let slowdown = 1;
+const slowAt = args.indexOf('--cpu-slowdown');
+if (slowAt >= 0) {
+  slowdown = Number(args[slowAt + 1]);
+  args.splice(slowAt, 2);
+}
+if (!(slowdown >= 1)) throw new Error('--cpu-slowdown wants a number of at least 1');
+const build = path.resolve(args[0] || 'build/web');
+const runs = Number(args[1] || 10);
 const here = path.dirname(new URL(import.meta.url).pathname);
 
 // The board's site and the floor pages, served from one place like any host would.
@@ -20,56 +32,156 @@ const root = fs.mkdtempSync(path.join(os.tmpdir(), 'tallyo-web-bench-'));
 fs.cpSync(path.join(build, 'site'), path.join(root, 'site'), { recursive: true });
 fs.mkdirSync(path.join(root, 'floor'));
 for (const page of ['canvas-floor.html', 'audio-floor.html']) fs.copyFileSync(path.join(here, page), path.join(root, 'floor', page));
-fs.copyFileSync(path.join(build, 'site', 'recordings', 'NUM_56.flac'), path.join(root, 'floor', 'recording.flac'));
+const recording56 = fs.readdirSync(path.join(build, 'site', 'recordings')).find((name) => /^NUM_56[-.]/.test(name));
+fs.copyFileSync(path.join(build, 'site', 'recordings', recording56), path.join(root, 'floor', 'recording.flac'));
 
 const server = await serve(root);
 const browser = await h.launch();
-
-function summary(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const median = sorted[Math.floor(sorted.length / 2)];
-  return `median ${median.toFixed(1)} ms (min ${sorted[0].toFixed(1)}, max ${sorted[sorted.length - 1].toFixed(1)})`;
+// The browser's audio service starts with its first audio context, which takes it a while once:
+// started here, before any page is measured, as on a device where sound has played before.
+{
+  const page = await browser.newPage();
+  await page.evaluate(() => new AudioContext().close());
+  await page.close();
 }
 
-// A fresh profile each time: nothing cached, no service worker yet.
-async function inFreshContext(work) {
+const sorted = (values) => [...values].sort((a, b) => a - b);
+const median = (values) => sorted(values)[Math.floor(values.length / 2)];
+function summary(values) {
+  const s = sorted(values);
+  return `median ${median(values).toFixed(1)} ms (min ${s[0].toFixed(1)}, max ${s[s.length - 1].toFixed(1)})`;
+}
+
+// Before any of the page's own scripts: every long task the main thread runs, and for each
+// press how long until the frame after it (the pressed look is painted in that frame's callbacks,
+// asked for by the page's own handler, which runs before this one on the way up).
+function watchMainThread() {
+  window.benchLongTasks = [];
+  window.benchPresses = [];
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) window.benchLongTasks.push([entry.startTime, entry.duration]);
+  }).observe({ type: 'longtask', buffered: true });
+  window.addEventListener('pointerdown', (event) => {
+    requestAnimationFrame(() => window.benchPresses.push(performance.now() - event.timeStamp));
+  });
+}
+
+async function throttled(page) {
+  const session = await page.createCDPSession();
+  await session.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
+  return session;
+}
+
+// What the board reports once it has loaded, or null before: its first paint, and when every
+// recording has been decoded or given up.
+const boardDone = `window.Tallyo && Tallyo.status.firstPaintMs !== null && Tallyo.status.recordingsDoneMs != null &&
+  document.fonts.status === 'loaded' && Tallyo.canvas.fontReady`;
+const board = {
+  painted: 'window.Tallyo && Tallyo.status.firstPaintMs !== null',
+  done: boardDone,
+  read: '({ paintedMs: Tallyo.status.firstPaintMs, doneMs: Tallyo.status.recordingsDoneMs })',
+};
+const floor = {
+  painted: 'window.floor && window.floor.paintedMs !== null',
+  done: 'window.floor && window.floor.paintedMs !== null',
+  read: '({ paintedMs: window.floor.paintedMs, doneMs: window.floor.paintedMs })',
+};
+
+// One load: to its first paint, then until it has loaded everything and a second more has
+// passed, tapping tile 56 every 150 ms meanwhile when asked. The browser's own first
+// contentful paint is read too.
+async function load(page, url, kind, { tap = false } = {}) {
+  await throttled(page);
+  await page.goto(url);
+  await page.waitForFunction(kind.painted, { polling: 'raf', timeout: 60000 });
+  if (tap) {
+    const at = h.tiles(96)[56].centre.map((v) => v + 0.5);
+    while (!(await page.evaluate(kind.done))) {
+      await page.mouse.click(...at);
+      await h.sleep(150);
+    }
+  }
+  await page.waitForFunction(kind.done, { timeout: 60000, polling: 50 });
+  await h.sleep(1000);
+  const read = await page.evaluate(`(() => { const r = ${kind.read};
+    const fcp = performance.getEntriesByName('first-contentful-paint')[0];
+    return { ...r, fcpMs: fcp ? fcp.startTime : null, longTasks: window.benchLongTasks, presses: window.benchPresses }; })()`);
+  read.before = read.longTasks.filter(([start]) => start < read.paintedMs).map(([, d]) => d);
+  read.after = read.longTasks.filter(([start]) => start >= read.paintedMs).map(([, d]) => d);
+  return read;
+}
+
+// A fresh profile: nothing cached, no service worker yet. The first load is cold; the second,
+// in the same profile, warm (the site from its service worker).
+async function coldAndWarm(url, kind, options) {
   const context = await browser.createBrowserContext();
   try {
     const page = await context.newPage();
     await page.setViewport({ width: 399, height: 279 });
-    return await work(page);
+    await page.evaluateOnNewDocument(watchMainThread);
+    const cold = await load(page, url, kind, options);
+    if (kind === board && url.startsWith('http')) {
+      await page.waitForFunction(async () => navigator.serviceWorker.controller !== null &&
+        (await caches.keys()).length === 1, { timeout: 30000, polling: 200 });
+    }
+    const warm = await load(page, url, kind, options);
+    return { cold, warm };
   } finally {
     await context.close();
   }
 }
 
-const opened = { board: [], single: [], floor: [] };
+const singleUrl = pathToFileURL(path.join(build, 'Tallyo_47.html')).href;
+const loads = { site: [], single: [], floor: [] };
 for (let i = 0; i < runs; ++i) {
-  opened.board.push(await inFreshContext(async (page) => {
-    await page.goto(server.url + 'site/');
-    await page.waitForFunction(() => window.Tallyo && Tallyo.status.firstPaintMs !== null, { polling: 'raf' });
-    return page.evaluate(() => Tallyo.status.firstPaintMs);
-  }));
-  opened.single.push(await inFreshContext(async (page) => {
-    await page.goto(pathToFileURL(path.join(build, 'Tallyo_47.html')).href);
-    await page.waitForFunction(() => window.Tallyo && Tallyo.status.firstPaintMs !== null, { polling: 'raf' });
-    return page.evaluate(() => Tallyo.status.firstPaintMs);
-  }));
-  opened.floor.push(await inFreshContext(async (page) => {
-    await page.goto(server.url + 'floor/canvas-floor.html');
-    await page.waitForFunction(() => window.floor.paintedMs !== null, { polling: 'raf' });
-    return page.evaluate(() => window.floor.paintedMs);
-  }));
+  loads.site.push(await coldAndWarm(server.url + 'site/', board));
+  loads.single.push(await coldAndWarm(singleUrl, board));
+  loads.floor.push(await coldAndWarm(server.url + 'floor/canvas-floor.html', floor));
 }
-console.log('page opened to board painted (from the navigation\'s start, a fresh profile each time):');
-console.log('  site, from a local server:    ' + summary(opened.board));
-console.log('  one-file page, from disk:     ' + summary(opened.single));
-console.log('  floor: canvas filled once:    ' + summary(opened.floor));
+
+const label = slowdown === 1 ? '' : ` (the CPU slowed ${slowdown} times)`;
+console.log(`page opened to board painted, from the navigation's start${label}:`);
+const floorMedian = { cold: median(loads.floor.map((l) => l.cold.paintedMs)),
+                      warm: median(loads.floor.map((l) => l.warm.paintedMs)) };
+for (const [name, what] of [['site, from a local server', 'site'], ['one-file page, from disk', 'single'],
+                            ['floor: canvas filled once', 'floor']]) {
+  for (const when of ['cold', 'warm']) {
+    const painted = loads[what].map((l) => l[when].paintedMs);
+    const fcp = loads[what].map((l) => l[when].fcpMs).filter((v) => v !== null);
+    const ratio = what === 'floor' ? '' : `, ${(median(painted) / floorMedian[when]).toFixed(2)} x the floor`;
+    console.log(`  ${(name + ', ' + when + ':').padEnd(36)}${summary(painted)}${ratio}; ` +
+                `first contentful paint median ${fcp.length ? median(fcp).toFixed(1) : '-'} ms`);
+  }
+}
+
+const longest = (values) => (values.length ? Math.max(...values) : 0);
+console.log(`long tasks on the main thread (over 50 ms), every run cold and warm${label}:`);
+for (const [name, what] of [['site', 'site'], ['one-file page', 'single'], ['floor', 'floor']]) {
+  const all = loads[what].flatMap((l) => [l.cold, l.warm]);
+  const before = all.map((l) => l.before), after = all.map((l) => l.after);
+  console.log(`  ${(name + ':').padEnd(15)}before the first paint: at most ${longest(before.flat()).toFixed(0)} ms ` +
+              `(${median(before.map((b) => b.length))} tasks a load, median); after it, until loaded and 1 s more: ` +
+              `${after.flat().length} tasks, the longest ${longest(after.flat()).toFixed(0)} ms`);
+}
+
+// Taps while the page loads: from the press to the frame that shows it.
+const tapped = [];
+for (let i = 0; i < Math.max(1, Math.ceil(runs / 2)); ++i) {
+  const { cold } = await coldAndWarm(server.url + 'site/', board, { tap: true });
+  tapped.push(...cold.presses);
+  const single = await coldAndWarm(singleUrl, board, { tap: true });
+  tapped.push(...single.cold.presses);
+}
+console.log(`a tap on tile 56 every 150 ms from the first paint until loaded, press to its frame${label}:`);
+console.log(`  ${tapped.length} taps, site and one-file page: ` + (tapped.length ? summary(tapped) : '-'));
 
 // Click to sound: from the release's event time to the first sound the tap hears. Each page is
 // described by expressions: ready to be clicked, the tap cleared, and when it first heard sound.
 async function clickToSound(url, { ready, clear, heard }, at) {
-  return inFreshContext(async (page) => {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport({ width: 399, height: 279 });
     await page.goto(url);
     await page.waitForFunction(ready, { timeout: 30000 });
     await h.sleep(3000);  // the greeting has ended
@@ -83,7 +195,9 @@ async function clickToSound(url, { ready, clear, heard }, at) {
       await h.sleep(1500);  // the recording has ended: the next sound heard is the next click's
     }
     return times;
-  });
+  } finally {
+    await context.close();
+  }
 }
 const tile56 = h.tiles(96)[56].centre.map((v) => v + 0.5);
 const boardClick = await clickToSound(server.url + 'site/?tap', {
@@ -98,12 +212,15 @@ console.log('  floor: Web Audio, one buffer: ' + summary(floorClick));
 // The bytes of a first visit: everything the server sends until the recordings have all
 // arrived and the service worker has kept the site.
 const visit = await serve(path.join(root, 'site'));
-await inFreshContext(async (page) => {
+{
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
   await page.goto(visit.url);
   await page.waitForFunction(() => window.Tallyo && Tallyo.status.recordingsArrived === Tallyo.recordings.length, { timeout: 30000 });
   await page.evaluate(() => navigator.serviceWorker.ready);
   await h.sleep(1000);
-});
+  await context.close();
+}
 let onDisk = 0;
 const walk = (dir) => { for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
   const p = path.join(dir, entry.name); if (entry.isDirectory()) walk(p); else onDisk += fs.statSync(p).size; } };

@@ -20,8 +20,6 @@ void tallyo_page_set_cursor(int hand);
 void tallyo_page_set_title(const char16_t* text, std::size_t length);
 void tallyo_page_set_timer(unsigned ms);
 void tallyo_page_kill_timer();
-// The font the captions are drawn in, handed over as bytes of a TrueType file.
-void tallyo_page_load_font(const void* bytes, std::size_t size);
 
 // The accessible tree: begun, one node at a time, then ended, when the DOM is brought up to date.
 void tallyo_page_accessible_begin(const char16_t* name, std::size_t length);

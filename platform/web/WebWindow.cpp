@@ -62,12 +62,9 @@ void Guarded(Call&& call) {
 
 namespace backend {
 
-void StartUp() {
-  // The captions' font, as the Linux build carries it: the page loads it from these bytes.
-  HRSRC found = FindResourceW(nullptr, L"LIBERATION_SANS_BOLD", RT_RCDATA);
-  if (!found) throw Failure("The built-in font is missing");
-  tallyo_page_load_font(LockResource(LoadResource(nullptr, found)), SizeofResource(nullptr, found));
-}
+// The captions' font travels beside the program, loaded by the page once the board is painted
+// (js/files.js): there is nothing to start here.
+void StartUp() {}
 
 void ShutDown() { state = WebBackendState{}; }
 
@@ -95,7 +92,7 @@ void ShowWindow(WindowHandle window) {
   tallyo_page_request_paint();
 }
 
-void PrepareFonts(WindowHandle, const std::vector<Font>&) {}  // the one font is loaded at start-up
+void PrepareFonts(WindowHandle, const std::vector<Font>&) {}  // the page loads its one font itself
 
 void DestroyWindow(WindowHandle window) {
   auto* main = static_cast<WebMainWindow*>(window);

@@ -1,12 +1,23 @@
 // The page as a whole: its title, icon and manifest; the home tile's new tab; the board filling
 // a phone's and a desktop's page and following a turn; the board as buttons a screen reader
-// reads, the focus following the keys; the one-file page from disk, loading nothing else; and
-// the site opened again with no network after one visit.
+// reads, the focus following the keys; the web's own accessibility audit (axe-core) on the opened
+// page and on the captioned board; the one-file page from disk, loading nothing else; and the
+// site opened again with no network after one visit.
+import fs from 'node:fs';
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { pathToFileURL } from 'node:url';
 import * as h from './harness.mjs';
 import { serve } from './server.mjs';
+
+const axeSource = fs.readFileSync(new URL('./node_modules/axe-core/axe.min.js', import.meta.url), 'utf8');
+
+// What axe-core finds wrong with the page as it is now: "rule: the first offending element".
+async function axeViolations(page) {
+  if (!(await page.evaluate(() => typeof window.axe !== 'undefined'))) await page.addScriptTag({ content: axeSource });
+  return page.evaluate(async () => (await window.axe.run(document)).violations
+    .map((v) => `${v.id}: ${v.nodes[0].target.join(' ')}`));
+}
 
 let server, browser;
 before(async () => { server = await serve(h.site); browser = await h.launch(); });
@@ -130,6 +141,22 @@ describe('the page', () => {
     await page.waitForFunction(() => Tallyo.status.played.includes('NUM_57'), { timeout: 10000 });
     assert.equal(await focused(), '57');
   });
+});
+
+describe('the accessibility audit', () => {
+  for (const [what, address] of [['the site', () => server.url], ['the one-file page', () => pathToFileURL(h.singlePage).href]]) {
+    test(`finds nothing on ${what}, opened and captioned`, async () => {
+      const { page, errors } = await h.open(browser, address());
+      assert.deepEqual(await axeViolations(page), [], 'opened');
+      assert.ok(await page.evaluate(() => document.querySelector('meta[name=description]').content.length > 20),
+                'no description for search engines');
+      await page.mouse.move(...(await h.pagePoint(page, h.tiles(96)[56].centre)));
+      await page.waitForFunction(() => Tallyo.canvas.fontReady, { timeout: 20000 });
+      assert.equal(h.boardMismatches(await h.pixels(page), 96, 56), '');
+      assert.deepEqual(await axeViolations(page), [], 'captioned');
+      assert.deepEqual(errors, []);
+    });
+  }
 });
 
 describe('the one-file page', () => {

@@ -6,24 +6,34 @@ import path from 'node:path';
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.flac': 'audio/flac', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
-  '.svg': 'image/svg+xml',
+  '.svg': 'image/svg+xml', '.ttf': 'font/ttf',
 };
 
-// Resolves to {url, close, bytesSent()}; bytesSent counts the bodies served.
+// Resolves to {url, close, bytesSent(), serveFrom(folder), broken}: bytesSent counts the bodies
+// served; serveFrom publishes another folder at the same address, as a new version of a site;
+// broken maps a file's path (as in the site, 'recordings/...') to how it fails: 'missing' (404)
+// or 'cut' (its length announced, half of it sent, the connection then dropped).
 export function serve(folder) {
-  let sent = 0;
+  let sent = 0, root = path.resolve(folder);
+  const broken = new Map();
   const server = http.createServer((request, response) => {
     const wanted = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    let file = path.join(folder, wanted.endsWith('/') ? wanted + 'index.html' : wanted);
-    if (!file.startsWith(path.resolve(folder)) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+    const file = path.join(root, wanted.endsWith('/') ? wanted + 'index.html' : wanted);
+    const failure = broken.get(path.relative(root, file).split(path.sep).join('/'));
+    if (failure === 'missing' || !file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
       response.writeHead(404);
       response.end();
       return;
     }
     const body = fs.readFileSync(file);
-    sent += body.length;
     response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                              'Cache-Control': 'no-cache' });
+                              'Content-Length': body.length, 'Cache-Control': 'no-cache' });
+    if (failure === 'cut') {
+      sent += body.length >> 1;
+      response.write(body.subarray(0, body.length >> 1), () => response.destroy());
+      return;
+    }
+    sent += body.length;
     response.end(body);
   });
   return new Promise((resolve) => {
@@ -33,6 +43,8 @@ export function serve(folder) {
       resolve({
         url: `http://127.0.0.1:${server.address().port}/`,
         bytesSent: () => sent,
+        serveFrom: (other) => { root = path.resolve(other); },
+        broken,
         close: () => new Promise((done) => { for (const s of sockets) s.destroy(); server.close(done); }),
       });
     });

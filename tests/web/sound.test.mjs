@@ -3,7 +3,8 @@
 // the recording's data chunk: a click, typed digits, a click cutting off the one before, the
 // 32 kHz ordinals, the greeting at opening and how it gives way when sound is held back until
 // the first touch, a recording asked for before it arrived, audio suspended behind the page's
-// back, and a page with no audio at all.
+// back, the audio session asked for playback where the browser has one, and a page with no
+// audio at all.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import * as h from './harness.mjs';
@@ -119,7 +120,7 @@ for (const dpr of [1, 2]) {
       let release;
       const held = new Promise((done) => { release = done; });
       page.on('request', (request) => {
-        if (request.url().endsWith('/NUM_56.flac')) held.then(() => request.continue());
+        if (/\/NUM_56\.[0-9a-f]+\.flac$/.test(request.url())) held.then(() => request.continue());
         else request.continue();
       });
       await page.goto(tapped());
@@ -206,6 +207,49 @@ describe('sound held back until the first touch or key', () => {
     assert.match(played[0], /^GOOD_/);
     assert.ok(await hearWhole(page, played[0]) >= 0, `${played[0]} was not heard whole`);
   });
+});
+
+describe('the audio session', () => {
+  // Safari's navigator.audioSession, which no browser here has: a stand-in that notes each type
+  // set and how many audio contexts the page had made by then; or none at all.
+  function standIn(present) {
+    window.sessionLog = [];
+    let contexts = 0;
+    const Real = window.AudioContext;
+    window.AudioContext = class extends Real {
+      constructor(...options) { super(...options); ++contexts; }
+    };
+    delete Navigator.prototype.audioSession;
+    if (!present) return;
+    let type = 'auto';
+    const session = {};
+    Object.defineProperty(session, 'type', {
+      get: () => type,
+      set: (value) => { type = value; window.sessionLog.push([value, contexts]); },
+    });
+    Object.defineProperty(Navigator.prototype, 'audioSession', { get: () => session, configurable: true });
+  }
+
+  for (const [how, present, log] of [['where the browser has one, is asked for playback before any sound', true, [['playback', 0]]],
+                                     ['where it has none, is not missed', false, []]]) {
+    test(how, async () => {
+      const browser = await h.launch();
+      try {
+        const page = await browser.newPage();
+        const errors = h.watchErrors(page);
+        await page.evaluateOnNewDocument(standIn, present);
+        await page.setViewport({ width: 399, height: 279 });
+        await page.goto(tapped());
+        await page.waitForFunction(() => window.Tallyo && Tallyo.status.played.length > 0, { timeout: 30000 });
+        const greeting = await page.evaluate(() => Tallyo.status.played[0]);
+        assert.ok(await hearWhole(page, greeting) >= 0, `${greeting} was not heard whole`);
+        assert.deepEqual(await page.evaluate(() => window.sessionLog), log);
+        assert.deepEqual(errors, []);
+      } finally {
+        await browser.close();
+      }
+    });
+  }
 });
 
 describe('a page with no audio at all', () => {

@@ -6,6 +6,7 @@ Tallyo.accessible = {
   layer: document.getElementById('tiles'),
   nodes: [],      // as last given: {link, name, left, top, width, height}
   pending: null,  // the tree being given
+  waiting: null,  // {tree, focused}: given before the first paint, not shown yet
   elements: [],
   focusing: false,  // the program itself is moving the focus
 
@@ -16,6 +17,24 @@ Tallyo.accessible = {
   end(focused) {
     const tree = this.pending;
     this.pending = null;
+    // Until the board is first painted its buttons wait: making and laying out a hundred of
+    // them would come before the first picture.
+    if (Tallyo.status.firstPaintMs === null) {
+      this.waiting = { tree, focused };
+      return;
+    }
+    this.waiting = null;  // this one is newer
+    this.apply(tree, focused);
+  },
+
+  // After the first paint, in a task of its own: the tree last given before it.
+  afterFirstPaint() {
+    const waiting = this.waiting;
+    this.waiting = null;
+    if (waiting) this.apply(waiting.tree, waiting.focused);
+  },
+
+  apply(tree, focused) {
     this.layer.setAttribute('aria-label', tree.name);
     const same = tree.nodes.length === this.nodes.length &&
                  tree.nodes.every((node, i) => node.link === this.nodes[i].link);

@@ -1,6 +1,6 @@
 // The board's canvas: sized in device pixels, shown at the size that makes it crisp, centred on
-// the page; rectangles and text drawn as the form paints them, the text in the font the program
-// carries, loaded from its bytes.
+// the page; rectangles and text drawn as the form paints them, the text in the font that comes
+// with the page, loaded once the board is first painted (the opening picture has no text).
 Tallyo.canvas = {
   element: document.getElementById('canvas'),
   context: null,
@@ -51,17 +51,18 @@ Tallyo.canvas = {
       if (status.paints++ === 0) {
         status.firstPaintMs = performance.now();
         performance.mark('tallyo-board-painted');
-        Tallyo.sound.startFetching();
+        Tallyo.afterFirstPaint();
       }
     });
   },
 
   setCursor(hand) { this.element.style.cursor = hand ? 'pointer' : 'default'; },
 
-  loadFont(bytes) {
-    if (typeof FontFace === 'undefined') return;
-    const face = new FontFace(this.fontFamily, bytes, { weight: 'bold' });
-    face.load().then((loaded) => {
+  // Until it has loaded, a caption is drawn in the browser's own sans-serif.
+  loadFont(source) {
+    if (typeof FontFace === 'undefined' || !source) return;
+    Tallyo.files.parsed.then(() => new FontFace(this.fontFamily, 'url("' + Tallyo.files.address(source) + '")',
+                                                { weight: 'bold' }).load()).then((loaded) => {
       document.fonts.add(loaded);
       this.fontReady = true;
       this.metrics.clear();

@@ -9,9 +9,6 @@ mergeInto(LibraryManager.library, {
     }
     return text;
   },
-  $tallyoBytes: function (pointer, length) {
-    return HEAPU8.slice(pointer, pointer + length);
-  },
 
   tallyo_page_size_canvas: function (width, height) { Tallyo.canvas.size(width, height); },
   tallyo_page_fill_rect: function (left, top, width, height, color) {
@@ -28,8 +25,6 @@ mergeInto(LibraryManager.library, {
   tallyo_page_set_title: function (text, length) { document.title = tallyoText(text, length); },
   tallyo_page_set_timer: function (ms) { Tallyo.timer.set(ms); },
   tallyo_page_kill_timer: function () { Tallyo.timer.kill(); },
-  tallyo_page_load_font__deps: ['$tallyoBytes'],
-  tallyo_page_load_font: function (bytes, size) { Tallyo.canvas.loadFont(tallyoBytes(bytes, size).buffer); },
 
   tallyo_page_accessible_begin__deps: ['$tallyoText'],
   tallyo_page_accessible_begin: function (name, length) { Tallyo.accessible.begin(tallyoText(name, length)); },

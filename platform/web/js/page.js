@@ -5,25 +5,48 @@ var Tallyo = {
   recordings: typeof TALLYO_RECORDINGS !== 'undefined' ? TALLYO_RECORDINGS : [],
   // ?tap on the address: the sound is also recorded as it plays, for the tests to compare.
   tapping: new URLSearchParams(location.search).has('tap'),
-  status: { paints: 0, firstPaintMs: null, recordingsArrived: 0, played: [] },
+  status: { paints: 0, firstPaintMs: null, recordingsArrived: 0, recordingsDoneMs: null, played: [] },
 };
 
-// Settles once the site's service worker looks after the page (so that what the page fetches
-// is kept for offline use), or at once where there is none; a worker that is slow is not
-// waited for past a few seconds.
+// The site's service worker (its address, set by the site's page), registered once the board
+// is painted, so that its install, which fetches the page's files again to keep them, does not
+// compete with the first picture. Tallyo.controlled settles once the worker looks after the page
+// (so that what the page fetches is kept for offline use), or at once where there is none; a
+// worker that is slow is not waited for past a few seconds.
+Tallyo.worker = typeof TALLYO_SERVICE_WORKER !== 'undefined' && 'serviceWorker' in navigator
+  ? TALLYO_SERVICE_WORKER : null;
 Tallyo.controlled = new Promise((resolve) => {
-  const registering = typeof TALLYO_SERVICE_WORKER !== 'undefined' ? TALLYO_SERVICE_WORKER : null;
-  if (!registering || navigator.serviceWorker.controller) return resolve();
-  navigator.serviceWorker.addEventListener('controllerchange', () => resolve());
-  registering.catch(() => resolve());
-  setTimeout(resolve, 3000);
+  Tallyo.startWorker = function () {
+    if (!Tallyo.worker) return resolve();
+    const registering = navigator.serviceWorker.register(Tallyo.worker);
+    if (navigator.serviceWorker.controller) return resolve();
+    navigator.serviceWorker.addEventListener('controllerchange', () => resolve());
+    registering.catch(() => resolve());
+    setTimeout(resolve, 3000);
+  };
 });
 
-// Asks the service worker to keep whatever the page had before it took over.
+// Asks the service worker to keep whatever the page had before it took over. A worker of a new
+// version may take over later, while the page is open: once it has, it is asked too.
 Tallyo.keepAll = function () {
-  if (typeof navigator.serviceWorker !== 'undefined' && navigator.serviceWorker.controller) {
-    navigator.serviceWorker.controller.postMessage('keep-all');
-  }
+  if (Tallyo.worker && navigator.serviceWorker.controller) navigator.serviceWorker.controller.postMessage('keep-all');
+};
+if (Tallyo.worker) {
+  navigator.serviceWorker.addEventListener('controllerchange', () => {
+    if (Tallyo.status.recordingsDoneMs !== null) Tallyo.keepAll();
+  });
+}
+
+// What the first picture did not need, each in a task of its own after it: the service worker,
+// the buttons a screen reader reads, the font, then the recordings.
+Tallyo.afterFirstPaint = function () {
+  const steps = [() => Tallyo.startWorker(), () => Tallyo.accessible.afterFirstPaint(),
+                 () => Tallyo.canvas.loadFont(Tallyo.files.table.font), () => Tallyo.sound.startFetching()];
+  const next = () => {
+    steps.shift()();
+    if (steps.length > 0) setTimeout(next, 0);
+  };
+  setTimeout(next, 0);
 };
 
 // Calls the program, once it is there: the page's events may come before its wasm has loaded.

@@ -7,7 +7,7 @@
 // With no audio at all the page stays silent and goes on answering.
 Tallyo.sound = {
   contexts: new Map(),    // rate -> AudioContext, or null where none could be made
-  recordings: new Map(),  // name -> {rate, source, buffer, loading, failed}
+  recordings: new Map(),  // name -> {name, rate, source, buffer, loading, failed}
   playing: null,          // the source node in progress
   wanted: null,           // {name, beforeGesture}: asked for, not started yet
   gestureSeen: false,
@@ -16,7 +16,7 @@ Tallyo.sound = {
   firstHeardMs: null,     // when the tap first heard sound since it was cleared, for the benchmark
 
   init() {
-    for (const entry of Tallyo.recordings) this.recordings.set(entry[0], { rate: entry[1], source: entry[2] });
+    for (const entry of Tallyo.recordings) this.recordings.set(entry[0], { name: entry[0], rate: entry[1], source: entry[2] });
     document.addEventListener('visibilitychange', () => {
       if (document.visibilityState === 'visible') this.resumeAll();
     });
@@ -24,6 +24,7 @@ Tallyo.sound = {
 
   contextFor(rate) {
     if (this.contexts.has(rate)) return this.contexts.get(rate);
+    if (this.contexts.size === 0) this.askForPlayback();
     let context = null;
     const Context = window.AudioContext || window.webkitAudioContext;
     if (Context) {
@@ -40,6 +41,18 @@ Tallyo.sound = {
     }
     this.contexts.set(rate, context);
     return context;
+  },
+
+  // Safari puts Web Audio in the "ambient" audio session, which a phone's silent switch mutes;
+  // the board is heard as a video would be. Asked before the first context, where it can be.
+  askForPlayback() {
+    const session = navigator.audioSession;
+    if (!session) return;
+    try {
+      session.type = 'playback';
+    } catch (refused) {
+      console.warn('The audio session stays ' + session.type + ': ' + refused);
+    }
   },
 
   // The test mode's tap: a worklet between the sources and the speakers that keeps what passes.
@@ -72,7 +85,8 @@ Tallyo.sound = {
   },
 
   // After the first paint, and once the service worker can keep them: every recording, a few
-  // at a time.
+  // at a time, the one asked for first. Nothing of the sound is made before that paint, not even
+  // an audio context, which takes the page's thread a while.
   startFetching() {
     if (this.fetchingStarted) return;
     this.fetchingStarted = true;
@@ -83,11 +97,19 @@ Tallyo.sound = {
       if (recording) {
         ++running;
         this.load(recording).then(() => { --running; next(); });
-      } else if (running === 0) {
+      } else if (running === 0 && Tallyo.status.recordingsDoneMs === null) {
+        Tallyo.status.recordingsDoneMs = performance.now();
         Tallyo.keepAll();
       }
     };
-    Tallyo.controlled.then(() => { for (let i = 0; i < 6; ++i) next(); });
+    Tallyo.controlled.then(() => {
+      if (this.wanted) {
+        const first = this.recordings.get(this.wanted.name);
+        queue.splice(queue.indexOf(first), 1);
+        queue.unshift(first);
+      }
+      for (let i = 0; i < 6; ++i) next();
+    });
   },
 
   load(recording) {
@@ -105,21 +127,16 @@ Tallyo.sound = {
         Tallyo.status.recordingsArrived++;
       }, (error) => {
         recording.failed = true;
-        console.warn('A recording did not arrive: ' + error);
+        console.warn('The recording ' + recording.name + ' did not arrive: ' + error);
       })
       .then(() => this.startWanted());
     return recording.loading;
   },
 
-  // A recording is a file beside the page, or its bytes in base64 inside the one-file page.
+  // A recording is a file beside the page, or a data block inside the one-file page.
   bytesOf(source) {
-    if (source.data !== undefined) {
-      const text = atob(source.data), bytes = new Uint8Array(text.length);
-      for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-      return Promise.resolve(bytes.buffer);
-    }
-    return fetch(source.url).then((response) => {
-      if (!response.ok) throw new Error(source.url + ': ' + response.status);
+    return Tallyo.files.fetch(source).then((response) => {
+      if (!response.ok) throw new Error((source.url || source.element) + ': ' + response.status);
       return response.arrayBuffer();
     });
   },
@@ -129,6 +146,7 @@ Tallyo.sound = {
     const recording = this.recordings.get(name);
     if (!recording) return;  // not one of the program's: nothing plays
     this.wanted = { name, beforeGesture: !this.gestureSeen };
+    if (!this.fetchingStarted) return;  // played once the board is painted
     this.contextFor(recording.rate);
     this.startWanted();
   },
@@ -142,7 +160,7 @@ Tallyo.sound = {
 
   // Starts the recording asked for last, once it has arrived and its context runs.
   startWanted() {
-    if (!this.wanted) return;
+    if (!this.wanted || !this.fetchingStarted) return;
     const recording = this.recordings.get(this.wanted.name);
     if (recording.failed) {
       this.wanted = null;

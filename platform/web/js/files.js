@@ -1,0 +1,55 @@
+// Where the page's files are. On the site they lie beside the page, named after their contents
+// (TALLYO_FILES maps the program's own names to them); in the one-file page they are base64 in
+// data blocks (script elements of the file's own type, which the browser does not run), read
+// through data: addresses so that the browser, not the page's thread, decodes them. The site's
+// wasm is compiled as it arrives.
+Tallyo.files = {
+  table: typeof TALLYO_FILES !== 'undefined' ? TALLYO_FILES : {},
+
+  // Settles once the whole page is parsed: the data blocks after the program are there.
+  parsed: new Promise((resolve) => {
+    if (document.readyState !== 'loading') resolve();
+    else document.addEventListener('DOMContentLoaded', () => resolve(), { once: true });
+  }),
+
+  // A file's address: {url} beside the page, or {element} a data block in it, typed as the file.
+  address(source) {
+    if (source.url !== undefined) return source.url;
+    const block = document.getElementById(source.element);
+    return 'data:' + block.type + ';base64,' + block.textContent;
+  },
+
+  fetch(source) {
+    return this.parsed.then(() => fetch(this.address(source)));
+  },
+
+  // The program's wasm inside the page, compiled from its block at once, in the task that runs
+  // the program's script: the page is still being parsed (a few megabytes of recordings follow),
+  // and an asynchronous compile would wait for the parser, and the first picture with it. The
+  // wasm is small enough for that; a browser that refuses compiles it asynchronously.
+  instantiate(source, imports, receive) {
+    const text = atob(document.getElementById(source.element).textContent);
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+    let module = null;
+    try {
+      module = new WebAssembly.Module(bytes);
+    } catch (refused) {
+      WebAssembly.instantiate(bytes, imports).then((result) => receive(result.instance, result.module),
+        (error) => Tallyo.showError('Tallyo_47', 'The program did not load: ' + error));
+      return;
+    }
+    receive(new WebAssembly.Instance(module, imports), module);
+  },
+};
+
+Module['locateFile'] = (name, directory) => {
+  const file = Tallyo.files.table[name];
+  return typeof file === 'string' ? directory + file : directory + name;
+};
+if (Tallyo.files.table['tallyo47.wasm'] && Tallyo.files.table['tallyo47.wasm'].element) {
+  Module['instantiateWasm'] = (imports, receive) => {
+    Tallyo.files.instantiate(Tallyo.files.table['tallyo47.wasm'], imports, receive);
+    return {};
+  };
+}

@@ -85,3 +85,14 @@ if(TALLYO_MSAA_CLIENT)
   target_link_options(msaa_client PRIVATE -static -static-libgcc -static-libstdc++)
 endif()
 
+# The planted-DLL tests' DLL, which writes a marker when loaded, and their control, a program
+# that loads DLLs with Windows' own search order. Built only in the sub-builds made for the tests;
+# never installed or packaged.
+option(TALLYO_PLANTED_DLL "Also build tests/wine/planted_dll.c and plain_loader.c, the planted-DLL tests'" OFF)
+if(TALLYO_PLANTED_DLL)
+  add_library(planted_dll SHARED tests/wine/planted_dll.c)
+  set_target_properties(planted_dll PROPERTIES PREFIX "" OUTPUT_NAME planted)
+  target_link_libraries(planted_dll PRIVATE tallyo_warnings)
+  add_executable(plain_loader tests/wine/plain_loader.c)
+  target_link_libraries(plain_loader PRIVATE tallyo_warnings)
+endif()

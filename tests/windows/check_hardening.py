@@ -18,7 +18,10 @@ except ImportError:
     sys.exit(2)
 
 DYNAMIC_BASE, HIGH_ENTROPY_VA, NX_COMPAT, TERMINAL_SERVER_AWARE = 0x0040, 0x0020, 0x0100, 0x8000
-FLAGS = {DYNAMIC_BASE: "dynamic base", NX_COMPAT: "NX compatible", TERMINAL_SERVER_AWARE: "terminal-server aware"}
+FLAGS = {DYNAMIC_BASE: "dynamic base", NX_COMPAT: "NX compatible"}
+# The 64-bit twin's alone: marked so, the 32-bit release was not heard under Wine through qemu
+# when a reader acted on a tile (cmake/Hardening.cmake).
+FLAGS_64 = {HIGH_ENTROPY_VA: "high-entropy VA", TERMINAL_SERVER_AWARE: "terminal-server aware"}
 # Windows' known DLLs that the program may import as it starts: Windows maps them from System32
 # whatever lies beside the exe (HKLM\System\CurrentControlSet\Control\Session Manager\KnownDLLs).
 KNOWN_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "msvcrt.dll", "advapi32.dll",
@@ -36,9 +39,8 @@ def names(entries):
 
 def check_flags(pe, context):
     flags = pe.OPTIONAL_HEADER.DllCharacteristics
-    problems = [f"not {name} (DllCharacteristics {flags:#06x})" for bit, name in FLAGS.items() if not flags & bit]
-    if context["pe32_plus"] and not flags & HIGH_ENTROPY_VA:
-        problems.append(f"64-bit but not high-entropy VA (DllCharacteristics {flags:#06x})")
+    wanted = FLAGS | (FLAGS_64 if context["pe32_plus"] else {})
+    problems = [f"not {name} (DllCharacteristics {flags:#06x})" for bit, name in wanted.items() if not flags & bit]
     if pe.FILE_HEADER.Characteristics & 0x0001:  # IMAGE_FILE_RELOCS_STRIPPED
         problems.append("its relocations are stripped: it cannot be placed anywhere but its base")
     return problems
@@ -88,7 +90,7 @@ def check_delay_slots(pe, context):
 
 
 CHECKS = [
-    ("NX, dynamic base, terminal-server aware, high-entropy VA where 64-bit", check_flags),
+    ("NX, dynamic base; high-entropy VA and terminal-server aware where 64-bit", check_flags),
     ("a stack protector, linked in", check_stack_protector),
     ("imports only Windows' known DLLs as it starts", check_known_dlls_at_start),
     ("winmm.dll delay-loaded, sndPlaySoundA and PlaySoundA named", check_delay_loaded),

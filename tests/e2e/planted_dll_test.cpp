@@ -1,10 +1,12 @@
 // DLLs planted beside the Windows program, as a web page can leave files in the Downloads folder
-// the zip is unpacked in: a winmm.dll and an oleacc.dll of our own making (tests/wine/
-// planted_dll.c), each writing a marker file when a process loads it, with Wine told to prefer
-// a DLL found that way to its own, as Windows does for any DLL that is not a "known DLL". The
-// program must load neither through its start, a click and a screen reader's visit, and still
-// speak and be read; a plain LoadLibraryW from the same folder does load them, so the markers
-// can appear.
+// the zip is unpacked in: a winmm.dll, an oleacc.dll and a uxtheme.dll of our own making
+// (tests/wine/planted_dll.c), each writing a marker file when a process loads it, with Wine told
+// to prefer a DLL found that way to its own, as Windows does for any DLL that is not a "known
+// DLL". winmm is the program's own import, oleacc the DLL it loads for a screen reader, uxtheme
+// one that Windows' user32 loads into it when the window is made (which only the process's
+// restricted search keeps in System32). The program must load none of them through its start, a
+// click and a screen reader's visit, and still speak and be read; a plain LoadLibraryW from the
+// same folder does load them, so the markers can appear.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,7 +30,7 @@ namespace fs = std::filesystem;
 #error "the MSAA client's, the planted DLL's and the plain loader's paths must be given"
 #endif
 
-const std::vector<std::string> kPlanted = {"winmm.dll", "oleacc.dll"};
+const std::vector<std::string> kPlanted = {"winmm.dll", "oleacc.dll", "uxtheme.dll"};
 
 // A program's output, line by line, without Windows' line ends.
 std::vector<std::string> lines_of(const std::string& text) {
@@ -65,7 +67,7 @@ class PlantedDll : public testing::Test {
 
   // Wine's own DLLs of these names give way to ones found by Windows' search order.
   static e2e::EnvChanges prefer_planted() {
-    return {{"WINEDLLOVERRIDES", "mscoree=;mshtml=;winemenubuilder.exe=d;winmm=n,b;oleacc=n,b"}};
+    return {{"WINEDLLOVERRIDES", "mscoree=;mshtml=;winemenubuilder.exe=d;winmm=n,b;oleacc=n,b;uxtheme=n,b"}};
   }
 
   // Which planted DLLs have been loaded, and by what, from their markers.
@@ -111,9 +113,9 @@ class PlantedDll : public testing::Test {
   e2e::XServer server_;
 };
 
-// Start (where an imported winmm.dll was loaded), a click (the first sound, where a delay-loaded
-// one is) and a reader's visit (where oleacc.dll is loaded): no marker, and the greeting, the
-// tile's number and the board's 113 named tiles as ever.
+// Start (where an imported winmm.dll was loaded, and uxtheme.dll is), a click (the first sound,
+// where a delay-loaded winmm.dll is) and a reader's visit (where oleacc.dll is loaded): no
+// marker, and the greeting, the tile's number and the board's 113 named tiles as ever.
 TEST_F(PlantedDll, NeitherIsLoadedThroughStartAClickAndAReadersVisit) {
   e2e::EnvChanges env = capture_.env();
   for (auto& [name, value] : prefer_planted()) env[name] = value;
@@ -150,14 +152,15 @@ TEST_F(PlantedDll, NeitherIsLoadedThroughStartAClickAndAReadersVisit) {
   EXPECT_EQ(markers(), "") << "a planted DLL ran inside the program as it ended";
 }
 
-// The control: the same folder, the same preference, a plain LoadLibraryW by name: both load.
-TEST_F(PlantedDll, APlainLoadLibraryBesideThemLoadsBoth) {
+// The control: the same folder, the same preference, a plain LoadLibraryW by name: all load.
+TEST_F(PlantedDll, APlainLoadLibraryBesideThemLoadsThem) {
   e2e::EnvChanges env = prefer_planted();
   env["DISPLAY"] = server_.name();
   const e2e::RunResult r = e2e::run_program(std::string(e2e::kWineScheme) + (folder_ / "plain_loader.exe").string(),
                                             kPlanted, env, Ms(60000));
   ASSERT_TRUE(r.status.exited_with(0)) << r.status.describe() << "\nstderr:\n" << r.err;
-  EXPECT_EQ(lines_of(r.out), (std::vector<std::string>{"winmm.dll loaded", "oleacc.dll loaded"}));
+  EXPECT_EQ(lines_of(r.out),
+            (std::vector<std::string>{"winmm.dll loaded", "oleacc.dll loaded", "uxtheme.dll loaded"}));
   for (const std::string& name : kPlanted) {
     const fs::path marker = folder_ / (name + ".loaded");
     ASSERT_TRUE(fs::exists(marker)) << name << " was loaded without writing its marker";

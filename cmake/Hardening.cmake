@@ -1,17 +1,32 @@
-# The Linux program built as Debian hardens its packages (dpkg-buildflags with
-# DEB_BUILD_MAINT_OPTIONS=hardening=+all): fortified libc calls, a stack protector, a read-only
-# relocation table bound at start-up, and a position-independent executable. Set on every target,
-# as the program's objects are also linked into the tests. Sanitizer builds, never shipped, go
-# without: fortified calls can hide errors from the sanitizers.
-option(TALLYO_HARDENING "Build with Debian's hardening flags (Linux)" ON)
+# The programs built as Debian hardens its packages (dpkg-buildflags with
+# DEB_BUILD_MAINT_OPTIONS=hardening=+all): fortified libc calls and a stack protector on every
+# platform; on Linux a read-only relocation table bound at start-up and a position-independent
+# executable; on Windows what its loader offers instead. Set on every target, as the program's
+# objects are also linked into the tests. Sanitizer builds, never shipped, go without: fortified
+# calls can hide errors from the sanitizers.
+option(TALLYO_HARDENING "Build with Debian's hardening flags (Linux and Windows)" ON)
 
 if(TALLYO_HARDENING AND NOT TALLYO_SANITIZE)
-  # Fortifying needs the optimiser, so the Debug build goes without it.
+  # Fortifying needs the optimiser, so the Debug build goes without it (mingw's headers too).
   add_compile_options($<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE>
                       $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-D_FORTIFY_SOURCE=2>
                       -fstack-protector-strong)
-  add_link_options(LINKER:-z,relro LINKER:-z,now)
-  include(CheckPIESupported)
-  check_pie_supported()
-  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  if(WIN32)
+    # The stack protector's and the fortified calls' checks are mingw's libssp, which the
+    # compiler links when told of the protector, linked in (-static) so that an exe still needs
+    # only Windows' own DLLs. Data never executable and the image placed anywhere; the 64-bit twin
+    # anywhere in the whole address space, and without compatibility shims for terminal servers.
+    # The 32-bit release is not marked terminal-server aware: so marked, under the 32-bit Wine
+    # through qemu a screen reader's action on a tile was mostly not heard (the MSAA test of it
+    # passed 1 run in 8, against 12 in 15 unmarked, and 4 in 5 for the build before hardening).
+    add_link_options(-fstack-protector-strong -static LINKER:--nxcompat LINKER:--dynamicbase)
+    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+      add_link_options(LINKER:--high-entropy-va LINKER:--tsaware)
+    endif()
+  else()
+    add_link_options(LINKER:-z,relro LINKER:-z,now)
+    include(CheckPIESupported)
+    check_pie_supported()
+    set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  endif()
 endif()

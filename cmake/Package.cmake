@@ -78,3 +78,17 @@ add_custom_command(OUTPUT ${TALLYO_WINDOWS_MSI}
   COMMENT "Building the Windows Installer package"
   VERBATIM)
 add_custom_target(tallyo47_windows_msi ALL DEPENDS ${TALLYO_WINDOWS_MSI})
+
+# Signing, which tools/dist does when given a certificate, made its own step: the signed exe goes
+# into the zip and the package again (packaging/windows/sign_packages.py). This build's inputs to
+# it are written down here, once; the certificate comes from the environment.
+set(TALLYO_SIGN_WINDOWS_PACKAGES ${CMAKE_BINARY_DIR}/packaging/sign-windows-packages)
+file(CONFIGURE OUTPUT ${TALLYO_SIGN_WINDOWS_PACKAGES} @ONLY CONTENT [[
+#!/bin/sh
+# sign-windows-packages OUT_DIR: this build's Windows zip and package, signed, into OUT_DIR.
+# Made by cmake/Package.cmake; see packaging/windows/sign_packages.py.
+exec "@Python3_EXECUTABLE@" "@PROJECT_SOURCE_DIR@/packaging/windows/sign_packages.py" "@TALLYO_WINDOWS_I686_EXE@" \
+  "@TALLYO_WINDOWS_ZIP@" "@msi_stage@" "@PROJECT_VERSION@" "@TALLYO_HOME_PAGE@" "$@"
+]])
+file(CHMOD ${TALLYO_SIGN_WINDOWS_PACKAGES} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+     GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

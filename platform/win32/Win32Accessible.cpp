@@ -10,6 +10,8 @@
 #include <climits>
 #include <string>
 
+#include "Win32SystemDlls.h"
+
 namespace win32 {
 
 namespace {
@@ -38,9 +40,9 @@ bool Find(HMODULE library, const char* name, Call& call) {
 bool StartOle() {
   if (!ole.loaded) {
     ole.loaded = true;
-    const HMODULE ole32 = LoadLibraryW(L"ole32.dll");
-    const HMODULE oleaut32 = LoadLibraryW(L"oleaut32.dll");
-    const HMODULE oleacc = LoadLibraryW(L"oleacc.dll");
+    const HMODULE ole32 = LoadSystemDll("ole32.dll");
+    const HMODULE oleaut32 = LoadSystemDll("oleaut32.dll");
+    const HMODULE oleacc = LoadSystemDll("oleacc.dll");
     const bool found = Find(ole32, "OleInitialize", ole.initialize) &&
                        Find(ole32, "OleUninitialize", ole.uninitialize) &&
                        Find(ole32, "CoDisconnectObject", ole.disconnectObject) &&

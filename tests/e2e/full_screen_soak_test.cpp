@@ -96,7 +96,7 @@ TEST(Soak, AHundredQuickFullScreenTogglesLoseNoClickAndKeepNoMemory) {
 
   ASSERT_GE(memory.size(), 2u);
   std::string samples;
-  for (long kib : memory) samples += " " + std::to_string(kib);
+  for (long kib : memory) samples.append(" ").append(std::to_string(kib));
   std::cout << "anonymous resident memory over the second half (KiB):" << samples << "\n";
   EXPECT_LE(memory.back() - memory.front(), kFlatKiB) << "memory grows with the toggles:" << samples;
 

@@ -2,16 +2,19 @@
 """Puts the web page together from the compiled program and the page's template
 (platform/web/page/), in one of two ways:
 
-    web_page.py site <dir> <page dir> <program.js> <program.wasm> <font.ttf> <flac dir> <icon>...
+    web_page.py site <dir> <page dir> <program.js> <program.wasm> <font.ttf> <flac dir> <picture.json> <scripts> <icon>...
         the site for a web server: index.html, the program, the font, the recordings beside it,
         a web app manifest with the icons and a service worker keeping all of it for offline
         use. Every file but index.html, sw.js and the manifest is named after its contents, so
         that a server may let browsers keep it for a year;
-    web_page.py single <file.html> <page dir> <program.js> <program.wasm> <font.ttf> <flac dir> <icon.png>
+    web_page.py single <file.html> <page dir> <program.js> <program.wasm> <font.ttf> <flac dir> <picture.json> <scripts> <icon.png>
         one page holding everything, which loads no other file.
 
-Either way the page starts on the program alone: the font and the recordings, which the first
-picture does not need, come after it has been painted (see js/files.js).
+<scripts> are the page's own (platform/web/js), separated by ",", put into the page in that
+order ahead of the program, with the opening picture (<picture.json>, as the program paints it):
+they paint it on the page's first frame, before the program has arrived. The font and the
+recordings, which the opening picture does not need, come after the program has painted (see
+js/files.js).
 """
 import base64
 import hashlib
@@ -34,13 +37,57 @@ def recordings_in(flac_dir):
     return [(name, os.path.join(flac_dir, name + ".flac")) for name in names]
 
 
-def page(page_dir, head, files, recordings, script, data=""):
-    template = open(os.path.join(page_dir, "index.html"), encoding="utf-8").read()
+def inline_script(text, name):
+    if "</script" in text.lower():
+        raise SystemExit(f"{name}: cannot be put inside a <script> element")
+    return f"<script>{text}</script>"
+
+
+def in_fewer_colours(fills):
+    """The same picture with the fills of one colour together where that changes no pixel: a
+    canvas takes a while over each change of colour, and the opening picture changes colour at
+    almost every rectangle. A fill keeps its place after every earlier fill it overlaps in another
+    colour (its layer is past theirs); fills of one layer do not overlap unless they are of one
+    colour, so within a layer they may go in any order. Rectangles apart in designed pixels stay
+    apart at any scale, as the page scales each from its edges."""
+    def overlap(a, b):
+        return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+    layers = []
+    for i, fill in enumerate(fills):
+        layers.append(max([layers[j] + (fills[j][4] != fill[4]) for j in range(i) if overlap(fills[j], fill)],
+                          default=0))
+    order = sorted(range(len(fills)), key=lambda i: (layers[i], fills[i][4], i))
+    return [fills[i] for i in order]
+
+
+def page_scripts(settings, picture, scripts):
+    """The page's settings and its own scripts, in one element: they run as the parser meets it."""
     compact = lambda value: json.dumps(value, separators=(",", ":"))
+    picture = json.load(open(picture, encoding="utf-8"))
+    picture["fills"] = in_fewer_colours(picture["fills"])
+    settings = dict(settings, TALLYO_PICTURE=picture)
+    text = "var " + ", ".join(f"{name} = {compact(value)}" for name, value in settings.items()) + ";\n"
+    for path in scripts.split(","):
+        text += script_without_comments(open(path, encoding="utf-8").read())
+    return inline_script(text, scripts)
+
+
+def script_without_comments(text):
+    """The page's own script less its whole-line comments and indents, which the browser would
+    otherwise read before the first frame. Our scripts have no template literals, so no line
+    of a string is lost."""
+    if "`" in text:
+        raise SystemExit("a page script with a template literal cannot be cut down line by line")
+    lines = (line.strip() for line in text.split("\n"))
+    return "".join(line + "\n" for line in lines if line and not line.startswith("//"))
+
+
+def page(page_dir, head, page_script, program, data=""):
+    template = open(os.path.join(page_dir, "index.html"), encoding="utf-8").read()
     return (template.replace("@HEAD@", head)
-            .replace("@FILES@", compact(files))
-            .replace("@RECORDINGS@", compact(recordings))
-            .replace("@SCRIPT@", script)
+            .replace("@PAGE@", page_script)
+            .replace("@PROGRAM@", program)
             .replace("@DATA@", data))
 
 
@@ -59,7 +106,7 @@ def hashed_copy(source, out, folder, stem, extension):
     return name
 
 
-def site(out, page_dir, program_js, program_wasm, font, flac_dir, icons):
+def site(out, page_dir, program_js, program_wasm, font, flac_dir, picture, scripts, icons):
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(out)
     files = {"tallyo47.wasm": hashed_copy(program_wasm, out, "", "tallyo47", "wasm"),
@@ -84,10 +131,11 @@ def site(out, page_dir, program_js, program_wasm, font, flac_dir, icons):
                       # Fetched while the script is, to be compiled as it arrives.
                       f'<link rel="preload" href="{files["tallyo47.wasm"]}" as="fetch" type="application/wasm"'
                       ' crossorigin>'])
-    # The page registers its worker once the board is painted (js/page.js).
-    script = "\n".join(["<script>var TALLYO_SERVICE_WORKER = 'sw.js';</script>",
-                         f'<script src="{program}"></script>'])
-    write(os.path.join(out, "index.html"), page(page_dir, head, files, recordings, script))
+    # The page registers its worker once the board is painted (js/page.js). The program runs as
+    # soon as it has arrived, whatever the parser is doing.
+    settings = {"TALLYO_FILES": files, "TALLYO_RECORDINGS": recordings, "TALLYO_SERVICE_WORKER": "sw.js"}
+    write(os.path.join(out, "index.html"),
+          page(page_dir, head, page_scripts(settings, picture, scripts), f'<script async src="{program}"></script>'))
     kept, digest = ["./"], hashlib.sha256()
     for root, _, names in sorted(os.walk(out)):
         for name in sorted(names):
@@ -108,7 +156,7 @@ def data_block(element_id, mime_type, path):
     return f'<script type="{mime_type}" id="{element_id}">{data}</script>'
 
 
-def single(out, page_dir, program_js, program_wasm, font, flac_dir, icon_png):
+def single(out, page_dir, program_js, program_wasm, font, flac_dir, picture, scripts, icon_png):
     # The program's wasm comes first, as the program needs it at once; the font and the
     # recordings follow the program's script, parsed while the wasm compiles.
     files = {"tallyo47.wasm": {"element": "tallyo-wasm"}, "font": {"element": "tallyo-font"}}
@@ -118,19 +166,18 @@ def single(out, page_dir, program_js, program_wasm, font, flac_dir, icon_png):
         blocks.append(data_block(f"r{index}", "audio/flac", path))
     icon = base64.b64encode(open(icon_png, "rb").read()).decode("ascii")
     head = f'<link rel="icon" href="data:image/png;base64,{icon}" type="image/png" sizes="128x128">'
-    program = open(program_js, encoding="utf-8").read()
-    if "</script" in program.lower():
-        raise SystemExit(f"{program_js}: cannot be put inside a <script> element")
-    script = data_block("tallyo-wasm", "application/wasm", program_wasm) + "\n" + f"<script>{program}</script>"
-    write(out, page(page_dir, head, files, recordings, script, "\n".join(blocks)))
+    program = inline_script(open(program_js, encoding="utf-8").read(), program_js)
+    settings = {"TALLYO_FILES": files, "TALLYO_RECORDINGS": recordings}
+    write(out, page(page_dir, head, page_scripts(settings, picture, scripts),
+                    data_block("tallyo-wasm", "application/wasm", program_wasm) + "\n" + program, "\n".join(blocks)))
 
 
 def main():
     how, out, page_dir = sys.argv[1:4]
     if how == "site":
-        site(out, page_dir, *sys.argv[4:8], sys.argv[8:])
+        site(out, page_dir, *sys.argv[4:10], sys.argv[10:])
     elif how == "single":
-        single(out, page_dir, *sys.argv[4:9])
+        single(out, page_dir, *sys.argv[4:11])
     else:
         raise SystemExit(f"unknown: {how}")
 

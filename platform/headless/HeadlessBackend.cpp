@@ -59,6 +59,11 @@ int& ScreenDpi() {
   return dpi;
 }
 
+backend::WindowLook& LastWindowLook() {
+  static backend::WindowLook look;
+  return look;
+}
+
 }  // namespace headless
 
 namespace backend {
@@ -70,7 +75,10 @@ int windowToken = 0;
 void StartUp() {}
 void ShutDown() {}
 int ScreenDpi() { return headless::ScreenDpi(); }
-WindowHandle CreateMainWindow(const WindowLook&, WindowOwner&) { return &windowToken; }
+WindowHandle CreateMainWindow(const WindowLook& look, WindowOwner&) {
+  headless::LastWindowLook() = look;
+  return &windowToken;
+}
 void ShowWindow(WindowHandle) {}
 void PrepareFonts(WindowHandle, const std::vector<Font>& fonts) { headless::PreparedFonts() = fonts; }
 void DestroyWindow(WindowHandle) {}

@@ -40,5 +40,7 @@ bool& RefusesFullScreen();
 void ClearRecords();
 // The DPI the backend reports for the screen: what forms made from now on scale to.
 int& ScreenDpi();
+// The look the last main window was created with.
+backend::WindowLook& LastWindowLook();
 
 }  // namespace headless

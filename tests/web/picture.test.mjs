@@ -1,5 +1,7 @@
 // The opening picture, at device pixel ratios 1 and 2: every tile's centre at its picture colour,
-// no caption inside any tile, every tile's raised bevel, and navy everywhere off the tiles.
+// no caption inside any tile, every tile's raised bevel, and navy everywhere off the tiles. And
+// the picture the page paints on its first frame, before the program has arrived, is the
+// program's own to the pixel, at any scale.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import * as h from './harness.mjs';
@@ -69,3 +71,58 @@ for (const dpr of [1, 2]) {
     test('the page raised no error', () => assert.deepEqual(errors, []));
   });
 }
+
+describe('the opening picture before the program', () => {
+  let server, browser;
+  before(async () => {
+    server = await serve(h.site);
+    browser = await h.launch();
+  });
+  after(async () => { await browser.close(); await server.close(); });
+
+  // The canvas as painted: by the page alone (the program's script never arrives), or by the
+  // program once it has.
+  async function painted({ width, height, dpr }, withProgram) {
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      const errors = h.watchErrors(page);
+      await page.setViewport({ width, height, deviceScaleFactor: dpr });
+      await page.setRequestInterception(true);
+      page.on('request', (request) => {
+        if (!withProgram && /\/tallyo47\.[0-9a-f]+\.js$/.test(request.url())) request.abort();
+        else request.continue();
+      });
+      await page.goto(server.url);
+      await page.waitForFunction(withProgram ? 'Tallyo.status.paints > 0' : 'Tallyo.status.firstPaintMs !== null',
+                                 { timeout: 20000 });
+      const image = await h.pixels(page);
+      const programPaints = await page.evaluate(() => Tallyo.status.paints);
+      return { image, programPaints, errors: errors.filter((e) => !/Failed to load resource/.test(e)) };
+    } finally {
+      await context.close();
+    }
+  }
+
+  // Whole ratios and fractional ones, where every edge's rounding shows, wide and tall.
+  const views = [{ width: 399, height: 279, dpr: 1 }, { width: 399, height: 279, dpr: 2 },
+                 { width: 1023, height: 767, dpr: 1.5 }, { width: 390, height: 844, dpr: 3 },
+                 { width: 1280, height: 500, dpr: 1.25 }];
+  for (const view of views) {
+    test(`is the program's own to the pixel on a ${view.width} x ${view.height} page at ratio ${view.dpr}`, async () => {
+      const alone = await painted(view, false), program = await painted(view, true);
+      assert.equal(alone.programPaints, 0, 'the program painted, where it should not have been there');
+      assert.deepEqual(alone.errors, []);
+      const dpi = h.fittingDpi(view.width, view.height, view.dpr);
+      assert.deepEqual([alone.image.width, alone.image.height],
+                       [h.scaled(h.designedWidth, dpi), h.scaled(h.designedHeight, dpi)]);
+      assert.deepEqual([program.image.width, program.image.height], [alone.image.width, alone.image.height]);
+      const differing = [];
+      for (let y = 0; y < alone.image.height && differing.length < 10; ++y)
+        for (let x = 0; x < alone.image.width && differing.length < 10; ++x)
+          if (!h.same(alone.image.at(x, y), program.image.at(x, y)))
+            differing.push(`(${x},${y}): ${alone.image.at(x, y)} before, ${program.image.at(x, y)} by the program`);
+      assert.deepEqual(differing, []);
+    });
+  }
+});

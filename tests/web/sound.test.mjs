@@ -135,6 +135,32 @@ for (const dpr of [1, 2]) {
       await context.close();
     });
 
+    test('a click on the opening picture before the program has arrived speaks once it has', async () => {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      await page.setViewport({ width: 399, height: 279, deviceScaleFactor: dpr });
+      await page.setRequestInterception(true);
+      let release;
+      const held = new Promise((done) => { release = done; });
+      page.on('request', (request) => {
+        if (/\/tallyo47\.[0-9a-f]+\.js$/.test(request.url())) held.then(() => request.continue());
+        else request.continue();
+      });
+      await page.goto(tapped(), { waitUntil: 'domcontentloaded' });  // the load waits for the program
+      await page.waitForFunction(() => window.Tallyo && Tallyo.status.firstPaintMs !== null, { timeout: 20000 });
+      await clickTile(page, dpi, 56);
+      assert.equal(await page.evaluate(() => Tallyo.ready), false, 'the program was there before the click');
+      release();
+      await page.waitForFunction(() => Tallyo.status.played.includes('NUM_56'), { timeout: 20000 });
+      assert.ok(await hearWhole(page, 'NUM_56') >= 0, 'NUM_56 was not heard whole');
+      // The movement before the press captioned the board: tile 2, white in the picture, is navy
+      // now, and tile 56 under the pointer is lit.
+      const image = await h.pixels(page);
+      const corner = (index) => image.at(h.tiles(dpi)[index].inner.left, h.tiles(dpi)[index].inner.top);
+      assert.deepEqual([corner(2), corner(56)], [h.navy, h.white]);
+      await context.close();
+    });
+
     test('audio suspended behind the page speaks again at the next click', async () => {
       const { page } = await board();
       await page.evaluate(() => Promise.all([...Tallyo.sound.contexts.values()].map((c) => c.suspend())));

@@ -17,9 +17,9 @@ Tallyo.accessible = {
   end(focused) {
     const tree = this.pending;
     this.pending = null;
-    // Until the board is first painted its buttons wait: making and laying out a hundred of
-    // them would come before the first picture.
-    if (Tallyo.status.firstPaintMs === null) {
+    // Until the program has first painted its buttons wait: making and laying out a hundred of
+    // them would come before its first picture.
+    if (Tallyo.status.paints === 0) {
       this.waiting = { tree, focused };
       return;
     }

@@ -1,10 +1,11 @@
 // The board's canvas: sized in device pixels, shown at the size that makes it crisp, centred on
 // the page; rectangles and text drawn as the form paints them, the text in the font that comes
-// with the page, loaded once the board is first painted (the opening picture has no text).
+// with the page, loaded once the program has first painted (the opening picture has no text).
 Tallyo.canvas = {
   element: document.getElementById('canvas'),
   context: null,
   paintRequested: false,
+  fillRgb: null,  // the colour last filled with
   fontFamily: 'Tallyo Sans',
   fontReady: false,
   metrics: new Map(),  // pixel height -> {ascent, descent}
@@ -18,12 +19,40 @@ Tallyo.canvas = {
     return Math.max(1, Math.floor(96 * Math.min(across, down)));
   },
 
+  // Sizing a canvas clears it: at the size it has already, what the opening picture painted stays
+  // until the program paints over it.
   size(width, height) {
     const canvas = this.element;
-    canvas.width = width;
-    canvas.height = height;
+    if (canvas.width !== width) canvas.width = width;
+    if (canvas.height !== height) canvas.height = height;
     this.context = canvas.getContext('2d', { alpha: false });
+    this.fillRgb = null;  // a canvas sized anew has its colour put back
     this.place();
+  },
+
+  // The opening picture on the page's first frame, long before the program has arrived: the
+  // rectangles the program fills it with (written out when the page was built, at the designed
+  // scale), scaled as the form scales them, each from its scaled edges, at the scale the program
+  // will take. The program then paints the same picture, unless it is there first.
+  paintOpeningPicture(picture) {
+    if (!picture) return;
+    const dpi = this.fittingDpi(picture.width, picture.height);
+    const scaled = (designed) => Math.floor((designed * dpi + 48) / 96);
+    this.size(scaled(picture.width), scaled(picture.height));
+    requestAnimationFrame(() => {
+      if (Tallyo.status.paints > 0) return;
+      for (const [left, top, width, height, rgb] of picture.fills) {
+        const x = scaled(left), y = scaled(top);
+        this.fillRect(x, y, scaled(left + width) - x, scaled(top + height) - y, rgb);
+      }
+      this.framePainted();
+    });
+  },
+
+  framePainted() {
+    if (Tallyo.status.firstPaintMs !== null) return;
+    Tallyo.status.firstPaintMs = performance.now();
+    performance.mark('tallyo-board-painted');
   },
 
   // Shown at device pixels / ratio CSS pixels, centred; the accessible layer lies on top of it.
@@ -38,7 +67,7 @@ Tallyo.canvas = {
     board.style.top = Math.max(0, ((page.clientHeight || window.innerHeight) - height) / 2) + 'px';
     canvas.style.width = width + 'px';
     canvas.style.height = height + 'px';
-    Tallyo.accessible.place();
+    if (Tallyo.accessible) Tallyo.accessible.place();
   },
 
   requestPaint() {
@@ -47,12 +76,8 @@ Tallyo.canvas = {
     requestAnimationFrame(() => {
       this.paintRequested = false;
       Tallyo.call('tallyo_web_paint');
-      const status = Tallyo.status;
-      if (status.paints++ === 0) {
-        status.firstPaintMs = performance.now();
-        performance.mark('tallyo-board-painted');
-        Tallyo.afterFirstPaint();
-      }
+      this.framePainted();
+      if (Tallyo.status.paints++ === 0) Tallyo.afterFirstPaint();
     });
   },
 
@@ -72,9 +97,13 @@ Tallyo.canvas = {
 
   colour(rgb) { return 'rgb(' + (rgb & 255) + ',' + ((rgb >> 8) & 255) + ',' + ((rgb >> 16) & 255) + ')'; },
 
+  // A canvas takes a while over each new colour: one that has not changed is not set again.
   fillRect(left, top, width, height, rgb) {
     const context = this.context;
-    context.fillStyle = this.colour(rgb);
+    if (rgb !== this.fillRgb) {
+      context.fillStyle = this.colour(rgb);
+      this.fillRgb = rgb;
+    }
     context.fillRect(left, top, width, height);
   },
 

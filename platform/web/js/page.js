@@ -1,10 +1,14 @@
 // The page around the program: the Tallyo object the other scripts fill in, the window's timer,
-// the error box, new tabs, and what a test or a benchmark may read (Tallyo.status).
+// the error box, new tabs, and what a test or a benchmark may read (Tallyo.status). The page's
+// scripts run as the page is read, before the program: they paint the opening picture and take
+// the first input, which waits for the program.
+var Module = typeof Module !== 'undefined' ? Module : {};
 var Tallyo = {
   // Set by the page before this script: where the recordings are (see sound.js).
   recordings: typeof TALLYO_RECORDINGS !== 'undefined' ? TALLYO_RECORDINGS : [],
   // ?tap on the address: the sound is also recorded as it plays, for the tests to compare.
   tapping: new URLSearchParams(location.search).has('tap'),
+  // paints: the program's; firstPaintMs: the page's first frame, the opening picture's or the program's.
   status: { paints: 0, firstPaintMs: null, recordingsArrived: 0, recordingsDoneMs: null, played: [] },
 };
 
@@ -18,24 +22,24 @@ Tallyo.worker = typeof TALLYO_SERVICE_WORKER !== 'undefined' && 'serviceWorker' 
 Tallyo.controlled = new Promise((resolve) => {
   Tallyo.startWorker = function () {
     if (!Tallyo.worker) return resolve();
-    const registering = navigator.serviceWorker.register(Tallyo.worker);
-    if (navigator.serviceWorker.controller) return resolve();
-    navigator.serviceWorker.addEventListener('controllerchange', () => resolve());
+    const workers = navigator.serviceWorker;
+    // A worker of a new version may take over later, while the page is open: once it has, it is
+    // asked to keep what the page has fetched too.
+    workers.addEventListener('controllerchange', () => {
+      if (Tallyo.status.recordingsDoneMs !== null) Tallyo.keepAll();
+    });
+    const registering = workers.register(Tallyo.worker);
+    if (workers.controller) return resolve();
+    workers.addEventListener('controllerchange', () => resolve());
     registering.catch(() => resolve());
     setTimeout(resolve, 3000);
   };
 });
 
-// Asks the service worker to keep whatever the page had before it took over. A worker of a new
-// version may take over later, while the page is open: once it has, it is asked too.
+// Asks the service worker to keep whatever the page had before it took over.
 Tallyo.keepAll = function () {
   if (Tallyo.worker && navigator.serviceWorker.controller) navigator.serviceWorker.controller.postMessage('keep-all');
 };
-if (Tallyo.worker) {
-  navigator.serviceWorker.addEventListener('controllerchange', () => {
-    if (Tallyo.status.recordingsDoneMs !== null) Tallyo.keepAll();
-  });
-}
 
 // What the first picture did not need, each in a task of its own after it: the service worker,
 // the buttons a screen reader reads, the font, then the recordings.
@@ -49,12 +53,22 @@ Tallyo.afterFirstPaint = function () {
   setTimeout(next, 0);
 };
 
-// Calls the program, once it is there: the page's events may come before its wasm has loaded.
+// Calls the program. The page's events may come before its wasm has loaded and its main() has
+// made the window: those wait, in order, and are handed over as soon as it has.
 Tallyo.ready = false;
-Tallyo.call = function (name, ...args) {
-  return Tallyo.ready ? Module['_' + name](...args) : 0;
+Tallyo.waiting = [];
+Tallyo.whenReady = function (call) {
+  if (Tallyo.ready) return call();
+  Tallyo.waiting.push(call);
+  return 0;
 };
-Module['onRuntimeInitialized'] = () => { Tallyo.ready = true; };
+Tallyo.call = function (name, ...args) {
+  return Tallyo.whenReady(() => Module['_' + name](...args));
+};
+Module['postRun'] = [() => {
+  Tallyo.ready = true;
+  for (const call of Tallyo.waiting.splice(0)) call();
+}];
 
 Tallyo.timer = {
   id: null,

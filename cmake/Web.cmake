@@ -64,7 +64,7 @@ target_link_libraries(tallyo_web PUBLIC tallyo_warnings)
 # The form layer throws its errors, which the page shows as the desktop does. Compiled for size:
 # the wasm is what the page waits for before its first picture, and nothing in it is heavy work.
 foreach(target tallyo_vcl tallyo_program tallyo_web tallyo_web_resources)
-  target_compile_options(${target} PRIVATE -fexceptions -Os)
+  target_compile_options(${target} PRIVATE -fwasm-exceptions -Os)
 endforeach()
 
 # The opening picture as the program paints it, written out while the page is built (see
@@ -77,11 +77,11 @@ set_target_properties(tallyo47_opening_picture PROPERTIES OUTPUT_NAME opening_pi
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 target_include_directories(tallyo47_opening_picture PRIVATE ${PROJECT_SOURCE_DIR})
 foreach(target tallyo_picture_headless tallyo47_opening_picture)
-  target_compile_options(${target} PRIVATE -fexceptions)
+  target_compile_options(${target} PRIVATE -fwasm-exceptions)
 endforeach()
 target_link_libraries(tallyo47_opening_picture PRIVATE tallyo_program tallyo_vcl tallyo_web_resources
                       tallyo_picture_headless)
-target_link_options(tallyo47_opening_picture PRIVATE -fexceptions -sENVIRONMENT=node -sGLOBAL_BASE=65536
+target_link_options(tallyo47_opening_picture PRIVATE -fwasm-exceptions -sENVIRONMENT=node -sGLOBAL_BASE=65536
                     -sALLOW_MEMORY_GROWTH=1 -sSINGLE_FILE=1)
 set(opening_picture ${CMAKE_BINARY_DIR}/opening_picture.json)
 add_custom_command(OUTPUT ${opening_picture}
@@ -97,7 +97,7 @@ set(web_scripts ${web_js}/page.js ${web_js}/files.js ${web_js}/canvas.js ${web_j
 set(program_scripts ${web_js}/accessible.js ${web_js}/sound.js ${web_js}/input.js)
 # The resource calls tell a name from a small number by its address, as on Windows, where no data
 # lies in the first 64 KiB; wasm memory starts its data at 1 KiB unless told otherwise.
-set(web_link_options -fexceptions -Os -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_RUNTIME_METHODS=ccall
+set(web_link_options -fwasm-exceptions -Os -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_RUNTIME_METHODS=ccall
     -sGLOBAL_BASE=65536
     "SHELL:--js-library ${web_js}/library.js")
 foreach(script ${program_scripts})
@@ -109,7 +109,7 @@ add_executable(tallyo47_web_program app/Tallyo47.cpp)
 set_target_properties(tallyo47_web_program PROPERTIES OUTPUT_NAME tallyo47 SUFFIX .js
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/program
                       LINK_DEPENDS "${program_scripts};${web_js}/library.js")
-target_compile_options(tallyo47_web_program PRIVATE -fexceptions -Os)
+target_compile_options(tallyo47_web_program PRIVATE -fwasm-exceptions -Os)
 target_link_libraries(tallyo47_web_program PRIVATE tallyo_program tallyo_vcl tallyo_web tallyo_web_resources)
 target_link_options(tallyo47_web_program PRIVATE ${web_link_options})
 

@@ -30,10 +30,19 @@ struct WebMainWindow {
 
 struct WebBackendState {
   WebMainWindow* main = nullptr;
-  bool failed = false;  // an error box is up: the page answers nothing more
+  bool failed = false;         // an error box is up: the page answers nothing more
+  bool paintRequested = false;  // the page paints on its next frame
 };
 
 WebBackendState state;
+
+// Building the board changes every tile many times over; the page is asked once per frame, not
+// at each change, as each call into the page's script costs.
+void RequestPaint() {
+  if (state.paintRequested) return;
+  state.paintRequested = true;
+  tallyo_page_request_paint();
+}
 
 // The client's size in device pixels at a DPI, as the form layer scales its edges.
 int Scaled(int designed, int dpi) { return (designed * dpi + UnscaledDpi / 2) / UnscaledDpi; }
@@ -89,7 +98,7 @@ void ShowWindow(WindowHandle window) {
   main->dpi = fitting;
   SizeCanvas(*main);
   if (fitting != UnscaledDpi) main->owner->DpiChanged(fitting);
-  tallyo_page_request_paint();
+  RequestPaint();
 }
 
 void PrepareFonts(WindowHandle, const std::vector<Font>&) {}  // the page loads its one font itself
@@ -101,7 +110,7 @@ void DestroyWindow(WindowHandle window) {
   delete main;
 }
 
-void Invalidate(WindowHandle) { tallyo_page_request_paint(); }
+void Invalidate(WindowHandle) { RequestPaint(); }
 
 void SetCursor(WindowHandle, Cursor cursor) { tallyo_page_set_cursor(cursor == Cursor::Hand ? 1 : 0); }
 
@@ -142,6 +151,7 @@ void ShowErrorBox(const Text& title, const Text& message) {
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void tallyo_web_paint() {
+  state.paintRequested = false;
   Guarded([](WebMainWindow& main) {
     if (!main.shown) return;
     web::PageCanvas canvas;
@@ -158,7 +168,7 @@ EMSCRIPTEN_KEEPALIVE void tallyo_web_resized() {
     main.dpi = fitting;
     SizeCanvas(main);
     main.owner->DpiChanged(fitting);
-    tallyo_page_request_paint();
+    RequestPaint();
   });
 }
 

@@ -166,7 +166,12 @@ def single(out, page_dir, program_js, program_wasm, font, flac_dir, picture, scr
         blocks.append(data_block(f"r{index}", "audio/flac", path))
     icon = base64.b64encode(open(icon_png, "rb").read()).decode("ascii")
     head = f'<link rel="icon" href="data:image/png;base64,{icon}" type="image/png" sizes="128x128">'
-    program = inline_script(open(program_js, encoding="utf-8").read(), program_js)
+    # The program's script is kept in a block too, run by the page once the opening picture is
+    # up (js/files.js): run where the parser meets it, it would come before the first frame.
+    program = open(program_js, encoding="utf-8").read()
+    inline_script(program, program_js)
+    program = ('<script type="text/x-tallyo-program" id="tallyo-program">' + program + "</script>\n" +
+               "<script>Tallyo.files.programArrived('tallyo-program');</script>")
     settings = {"TALLYO_FILES": files, "TALLYO_RECORDINGS": recordings}
     write(out, page(page_dir, head, page_scripts(settings, picture, scripts),
                     data_block("tallyo-wasm", "application/wasm", program_wasm) + "\n" + program, "\n".join(blocks)))

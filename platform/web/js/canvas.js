@@ -53,6 +53,7 @@ Tallyo.canvas = {
     if (Tallyo.status.firstPaintMs !== null) return;
     Tallyo.status.firstPaintMs = performance.now();
     performance.mark('tallyo-board-painted');
+    Tallyo.files.runProgramWhenPainted();
   },
 
   // Shown at device pixels / ratio CSS pixels, centred; the accessible layer lies on top of it.

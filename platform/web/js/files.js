@@ -23,23 +23,36 @@ Tallyo.files = {
     return this.parsed.then(() => fetch(this.address(source)));
   },
 
-  // The program's wasm inside the page, compiled from its block at once, in the task that runs
-  // the program's script: the page is still being parsed (a few megabytes of recordings follow),
-  // and an asynchronous compile would wait for the parser, and the first picture with it. The
-  // wasm is small enough for that; a browser that refuses compiles it asynchronously.
+  // The one-file page's program: its script in a block of its own, which the parser does not
+  // run (running it there would come before the first frame), run once the opening picture is
+  // up and the parser has passed the block, in a task of its own.
+  programBlock: null,
+  programArrived(id) {
+    this.programBlock = document.getElementById(id);
+    this.runProgramWhenPainted();
+  },
+  runProgramWhenPainted() {
+    if (!this.programBlock || Tallyo.status.firstPaintMs === null) return;
+    const block = this.programBlock;
+    this.programBlock = null;
+    setTimeout(() => {
+      const program = document.createElement('script');
+      program.textContent = block.textContent;
+      document.head.append(program);
+    }, 0);
+  },
+
+  // The program's wasm inside the page, decoded from its block in a task of its own and compiled
+  // off the page's thread; instantiated, and the program started, as the compile is done.
   instantiate(source, imports, receive) {
-    const text = atob(document.getElementById(source.element).textContent);
-    const bytes = new Uint8Array(text.length);
-    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-    let module = null;
-    try {
-      module = new WebAssembly.Module(bytes);
-    } catch (refused) {
-      WebAssembly.instantiate(bytes, imports).then((result) => receive(result.instance, result.module),
-        (error) => Tallyo.showError('Tallyo_47', 'The program did not load: ' + error));
-      return;
-    }
-    receive(new WebAssembly.Instance(module, imports), module);
+    const failed = (error) => Tallyo.showError('Tallyo_47', 'The program did not load: ' + error);
+    setTimeout(() => {
+      const text = atob(document.getElementById(source.element).textContent);
+      const bytes = new Uint8Array(text.length);
+      for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+      WebAssembly.compile(bytes).then((module) => receive(new WebAssembly.Instance(module, imports), module))
+        .catch(failed);
+    }, 0);
   },
 };
 

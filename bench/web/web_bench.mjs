@@ -53,16 +53,25 @@ function summary(values) {
 }
 
 // Before any of the page's own scripts: every long task the main thread runs, and for each
-// press how long until the frame after it (the pressed look is painted in that frame's callbacks,
-// asked for by the page's own handler, which runs before this one on the way up).
+// press how long until the frame that shows its pressed look. Where the program is there, that
+// is the frame after the press (the look is painted in that frame's callbacks, asked for by the
+// page's own handler, which runs before this one on the way up). A press on the opening picture
+// before the program has arrived waits for it: then it is the frame after the one in which the
+// program is first seen to have taken over (counted a frame late, rather than early).
 function watchMainThread() {
   window.benchLongTasks = [];
   window.benchPresses = [];
   new PerformanceObserver((list) => {
     for (const entry of list.getEntries()) window.benchLongTasks.push([entry.startTime, entry.duration]);
   }).observe({ type: 'longtask', buffered: true });
+  const programThere = () => window.Tallyo === undefined || Tallyo.ready !== false;
   window.addEventListener('pointerdown', (event) => {
-    requestAnimationFrame(() => window.benchPresses.push(performance.now() - event.timeStamp));
+    let framesToGo = programThere() ? 1 : 2;
+    const frame = () => requestAnimationFrame(() => {
+      if (!programThere() || --framesToGo > 0) return frame();
+      window.benchPresses.push(performance.now() - event.timeStamp);
+    });
+    frame();
   });
 }
 
@@ -79,12 +88,12 @@ const boardDone = `window.Tallyo && Tallyo.status.firstPaintMs !== null && Tally
 const board = {
   painted: 'window.Tallyo && Tallyo.status.firstPaintMs !== null',
   done: boardDone,
-  read: '({ paintedMs: Tallyo.status.firstPaintMs, doneMs: Tallyo.status.recordingsDoneMs })',
+  read: '({ paintedMs: Tallyo.status.firstPaintMs, readyMs: Tallyo.status.readyMs, doneMs: Tallyo.status.recordingsDoneMs })',
 };
 const floor = {
   painted: 'window.floor && window.floor.paintedMs !== null',
   done: 'window.floor && window.floor.paintedMs !== null',
-  read: '({ paintedMs: window.floor.paintedMs, doneMs: window.floor.paintedMs })',
+  read: '({ paintedMs: window.floor.paintedMs, readyMs: window.floor.paintedMs, doneMs: window.floor.paintedMs })',
 };
 
 // One load: to its first paint, then until it has loaded everything and a second more has
@@ -151,6 +160,13 @@ for (const [name, what] of [['site, from a local server', 'site'], ['one-file pa
     const ratio = what === 'floor' ? '' : `, ${(median(painted) / floorMedian[when]).toFixed(2)} x the floor`;
     console.log(`  ${(name + ', ' + when + ':').padEnd(36)}${summary(painted)}${ratio}; ` +
                 `first contentful paint median ${fcp.length ? median(fcp).toFixed(1) : '-'} ms`);
+  }
+}
+
+console.log(`the program ready to answer (its input handed over), from the navigation's start${label}:`);
+for (const [name, what] of [['site', 'site'], ['one-file page', 'single']]) {
+  for (const when of ['cold', 'warm']) {
+    console.log(`  ${(name + ', ' + when + ':').padEnd(36)}${summary(loads[what].map((l) => l[when].readyMs))}`);
   }
 }
 

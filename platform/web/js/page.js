@@ -8,8 +8,9 @@ var Tallyo = {
   recordings: typeof TALLYO_RECORDINGS !== 'undefined' ? TALLYO_RECORDINGS : [],
   // ?tap on the address: the sound is also recorded as it plays, for the tests to compare.
   tapping: new URLSearchParams(location.search).has('tap'),
-  // paints: the program's; firstPaintMs: the page's first frame, the opening picture's or the program's.
-  status: { paints: 0, firstPaintMs: null, recordingsArrived: 0, recordingsDoneMs: null, played: [] },
+  // paints: the program's; firstPaintMs: the page's first frame, the opening picture's or the
+  // program's; readyMs: when the program took over the page's input.
+  status: { paints: 0, firstPaintMs: null, readyMs: null, recordingsArrived: 0, recordingsDoneMs: null, played: [] },
 };
 
 // The site's service worker (its address, set by the site's page), registered once the board
@@ -67,6 +68,7 @@ Tallyo.call = function (name, ...args) {
 };
 Module['postRun'] = [() => {
   Tallyo.ready = true;
+  Tallyo.status.readyMs = performance.now();
   for (const call of Tallyo.waiting.splice(0)) call();
 }];
 

@@ -43,6 +43,32 @@ def inline_script(text, name):
     return f"<script>{text}</script>"
 
 
+def overlap(a, b):
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
+def without_repainted(fills):
+    """The fills that change a pixel: one that lies inside an earlier fill of its colour, with no
+    fill of another colour over it in between, paints what is already there (a navy tile on the
+    navy form). That holds at any scale, as the page scales each fill from its edges."""
+    def inside(inner, outer):
+        return (outer[0] <= inner[0] and inner[0] + inner[2] <= outer[0] + outer[2] and
+                outer[1] <= inner[1] and inner[1] + inner[3] <= outer[1] + outer[3])
+
+    kept = []
+    for i, fill in enumerate(fills):
+        repaints = False
+        for j in range(i - 1, -1, -1):
+            if fills[j][4] != fill[4] and overlap(fills[j], fill):
+                break
+            if fills[j][4] == fill[4] and inside(fill, fills[j]):
+                repaints = True
+                break
+        if not repaints:
+            kept.append(fill)
+    return kept
+
+
 def in_fewer_colours(fills):
     """The same picture with the fills of one colour together where that changes no pixel: a
     canvas takes a while over each change of colour, and the opening picture changes colour at
@@ -50,9 +76,6 @@ def in_fewer_colours(fills):
     colour (its layer is past theirs); fills of one layer do not overlap unless they are of one
     colour, so within a layer they may go in any order. Rectangles apart in designed pixels stay
     apart at any scale, as the page scales each from its edges."""
-    def overlap(a, b):
-        return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
-
     layers = []
     for i, fill in enumerate(fills):
         layers.append(max([layers[j] + (fills[j][4] != fill[4]) for j in range(i) if overlap(fills[j], fill)],
@@ -65,7 +88,7 @@ def page_scripts(settings, picture, scripts):
     """The page's settings and its own scripts, in one element: they run as the parser meets it."""
     compact = lambda value: json.dumps(value, separators=(",", ":"))
     picture = json.load(open(picture, encoding="utf-8"))
-    picture["fills"] = in_fewer_colours(picture["fills"])
+    picture["fills"] = in_fewer_colours(without_repainted(picture["fills"]))
     settings = dict(settings, TALLYO_PICTURE=picture)
     text = "var " + ", ".join(f"{name} = {compact(value)}" for name, value in settings.items()) + ";\n"
     for path in scripts.split(","):

@@ -41,8 +41,9 @@ Tallyo.canvas = {
     this.size(scaled(picture.width), scaled(picture.height));
     requestAnimationFrame(() => {
       if (Tallyo.status.paints > 0) return;
-      for (const [left, top, width, height, rgb] of picture.fills) {
-        const x = scaled(left), y = scaled(top);
+      const fills = picture.fills;
+      for (let i = 0; i < fills.length; ++i) {
+        const [left, top, width, height, rgb] = fills[i], x = scaled(left), y = scaled(top);
         this.fillRect(x, y, scaled(left + width) - x, scaled(top + height) - y, rgb);
       }
       this.framePainted();

@@ -42,16 +42,25 @@ Tallyo.files = {
     }, 0);
   },
 
-  // The program's wasm inside the page, decoded from its block in a task of its own and compiled
-  // off the page's thread; instantiated, and the program started, as the compile is done.
+  // The program's wasm inside the page, decoded and compiled in a task of its own, the program
+  // started in the next. Compiled there and then: the page is still being parsed (a few megabytes
+  // of recordings follow), and an asynchronous compile would wait for the parser. The wasm is
+  // small enough for that; a browser that refuses compiles it asynchronously.
   instantiate(source, imports, receive) {
     const failed = (error) => Tallyo.showError('Tallyo_47', 'The program did not load: ' + error);
+    const start = (module) => setTimeout(() => receive(new WebAssembly.Instance(module, imports), module), 0);
     setTimeout(() => {
       const text = atob(document.getElementById(source.element).textContent);
       const bytes = new Uint8Array(text.length);
       for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-      WebAssembly.compile(bytes).then((module) => receive(new WebAssembly.Instance(module, imports), module))
-        .catch(failed);
+      let module = null;
+      try {
+        module = new WebAssembly.Module(bytes);
+      } catch (refused) {
+        WebAssembly.compile(bytes).then(start, failed);
+        return;
+      }
+      start(module);
     }, 0);
   },
 };

@@ -161,6 +161,14 @@ async function readAloud(name) {
   // Not yet for Firefox: since the page makes its buttons after the first paint, Orca here says
   // nothing of Firefox's window at all, though its tiles are on the bus as above.
   if (name === 'firefox') return;
+  // Orca reads a page through once it has loaded, and may start again as the buttons appear:
+  // the keys come once it has finished, as a listener's would (pressed during that reading,
+  // the tile Tab reached went unsaid now and then).
+  let last = heard(), quietSince = Date.now();
+  await until('Orca quiet for two seconds', () => {
+    if (heard() !== last) [last, quietSince] = [heard(), Date.now()];
+    return Date.now() - quietSince >= 2000;
+  }, 90000);
   const from = heard().length;
   const says = (words) => until(`Orca saying "${words}"`, () => heard().slice(from).includes(words));
   await page.keyboard.press('Tab');

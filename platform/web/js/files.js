@@ -35,11 +35,11 @@ Tallyo.files = {
     if (!this.programBlock || Tallyo.status.firstPaintMs === null) return;
     const block = this.programBlock;
     this.programBlock = null;
-    setTimeout(() => {
+    Tallyo.soon(() => {
       const program = document.createElement('script');
       program.textContent = block.textContent;
       document.head.append(program);
-    }, 0);
+    });
   },
 
   // The program's wasm inside the page, decoded and compiled in a task of its own, the program
@@ -48,8 +48,8 @@ Tallyo.files = {
   // small enough for that; a browser that refuses compiles it asynchronously.
   instantiate(source, imports, receive) {
     const failed = (error) => Tallyo.showError('Tallyo_47', 'The program did not load: ' + error);
-    const start = (module) => setTimeout(() => receive(new WebAssembly.Instance(module, imports), module), 0);
-    setTimeout(() => {
+    const start = (module) => Tallyo.soon(() => receive(new WebAssembly.Instance(module, imports), module));
+    Tallyo.soon(() => {
       const text = atob(document.getElementById(source.element).textContent);
       const bytes = new Uint8Array(text.length);
       for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
@@ -61,7 +61,7 @@ Tallyo.files = {
         return;
       }
       start(module);
-    }, 0);
+    });
   },
 };
 

@@ -12,6 +12,8 @@ ENV_OVERRIDES = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree=;mshtml=;wine
 # Runs msiexec and waits for it, then prints its exit code: Wine's own exit status reaches Linux
 # as its low byte only (1603 would read 67), and msiexec's codes are larger than that.
 MSIEXEC_BATCH = "@start \"\" /wait msiexec %*\r\n@echo msiexec exit code %errorlevel%\r\n"
+# What cmd says when the program it was to start could not be started.
+NOT_STARTED = 9009
 
 
 def windows_path(host_path):
@@ -38,15 +40,20 @@ class Prefix:
             return subprocess.CompletedProcess(done.args, done.returncode, out.read(), err.read())
 
     def msiexec(self, *args):
-        """msiexec's exit code, as Windows' deployment tools read it."""
-        with tempfile.TemporaryDirectory() as scratch:
-            batch = os.path.join(scratch, "msiexec-code.cmd")
-            with open(batch, "w", newline="") as f:
-                f.write(MSIEXEC_BATCH)
-            done = self.run("cmd", "/c", windows_path(batch), *args, timeout=300)
-        found = re.search(rb"msiexec exit code (\d+)", done.stdout)
-        if not found:
-            raise RuntimeError(f"msiexec {' '.join(args)} gave no exit code: {done.stdout!r} {done.stderr!r}")
+        """msiexec's exit code, as Windows' deployment tools read it. cmd's 9009 says msiexec was
+        never started (Wine now and then fails to start a process on a loaded machine), which
+        msiexec itself never answers: it is started once more."""
+        for _ in range(2):
+            with tempfile.TemporaryDirectory() as scratch:
+                batch = os.path.join(scratch, "msiexec-code.cmd")
+                with open(batch, "w", newline="") as f:
+                    f.write(MSIEXEC_BATCH)
+                done = self.run("cmd", "/c", windows_path(batch), *args, timeout=300)
+            found = re.search(rb"msiexec exit code (\d+)", done.stdout)
+            if not found:
+                raise RuntimeError(f"msiexec {' '.join(args)} gave no exit code: {done.stdout!r} {done.stderr!r}")
+            if int(found.group(1)) != NOT_STARTED:
+                break
         return int(found.group(1))
 
     def reg_query(self, key):

@@ -37,10 +37,10 @@ def recordings_in(flac_dir):
     return [(name, os.path.join(flac_dir, name + ".flac")) for name in names]
 
 
-def inline_script(text, name):
+def inline_script(text, name, attributes=""):
     if "</script" in text.lower():
         raise SystemExit(f"{name}: cannot be put inside a <script> element")
-    return f"<script>{text}</script>"
+    return f"<script{attributes}>{text}</script>"
 
 
 def overlap(a, b):
@@ -180,8 +180,8 @@ def data_block(element_id, mime_type, path):
 
 
 def single(out, page_dir, program_js, program_wasm, font, flac_dir, picture, scripts, icon_png):
-    # The program's wasm comes first, as the program needs it at once; the font and the
-    # recordings follow the program's script, parsed while the wasm compiles.
+    # The program's wasm and script come first, after the page's own script; the font and the
+    # recordings follow, read once the program has painted.
     files = {"tallyo47.wasm": {"element": "tallyo-wasm"}, "font": {"element": "tallyo-font"}}
     recordings, blocks = [], [data_block("tallyo-font", "font/ttf", font)]
     for index, (name, path) in enumerate(recordings_in(flac_dir)):
@@ -191,9 +191,8 @@ def single(out, page_dir, program_js, program_wasm, font, flac_dir, picture, scr
     head = f'<link rel="icon" href="data:image/png;base64,{icon}" type="image/png" sizes="128x128">'
     # The program's script is kept in a block too, run by the page once the opening picture is
     # up (js/files.js): run where the parser meets it, it would come before the first frame.
-    program = open(program_js, encoding="utf-8").read()
-    inline_script(program, program_js)
-    program = ('<script type="text/x-tallyo-program" id="tallyo-program">' + program + "</script>\n" +
+    program = (inline_script(open(program_js, encoding="utf-8").read(), program_js,
+                             ' type="text/x-tallyo-program" id="tallyo-program"') + "\n" +
                "<script>Tallyo.files.programArrived('tallyo-program');</script>")
     settings = {"TALLYO_FILES": files, "TALLYO_RECORDINGS": recordings}
     write(out, page(page_dir, head, page_scripts(settings, picture, scripts),

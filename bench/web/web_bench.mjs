@@ -67,7 +67,7 @@ function watchMainThread() {
   const programThere = () => window.Tallyo === undefined || Tallyo.ready !== false;
   window.addEventListener('pointerdown', (event) => {
     const painted = window.Tallyo ? Tallyo.status.firstPaintMs : window.floor && window.floor.paintedMs;
-    if (painted === null || painted === undefined || event.timeStamp < painted) return;
+    if (painted == null || event.timeStamp < painted) return;
     let framesToGo = programThere() ? 1 : 2;
     const frame = () => requestAnimationFrame(() => {
       if (!programThere() || --framesToGo > 0) return frame();
@@ -103,25 +103,20 @@ const floor = {
 // contentful paint is read too.
 async function load(page, url, kind, { tap = false } = {}) {
   const session = await throttled(page);
-  if (tap) {
-    // Pressed from the browser's side every 150 ms from the navigation on, whatever the page's
-    // thread is doing (asking the page first would wait for it): each press carries the moment
-    // it was made, and those after the first paint are timed.
-    const [x, y] = h.tiles(96)[56].centre.map((v) => v + 0.5);
-    const press = (type) => session.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 })
-      .catch(() => {});
-    const pressing = setInterval(() => { press('mousePressed'); press('mouseReleased'); }, 150);
-    try {
-      await page.goto(url);
-      await page.waitForFunction(kind.done, { timeout: 60000, polling: 50 });
-    } finally {
-      clearInterval(pressing);
-    }
-  } else {
+  // Pressed from the browser's side every 150 ms from the navigation on, whatever the page's
+  // thread is doing (asking the page first would wait for it): each press carries the moment it
+  // was made, and those after the first paint are timed.
+  const [x, y] = h.tiles(96)[56].centre.map((v) => v + 0.5);
+  const press = (type) => session.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 })
+    .catch(() => {});
+  const pressing = tap ? setInterval(() => { press('mousePressed'); press('mouseReleased'); }, 150) : null;
+  try {
     await page.goto(url);
+    await page.waitForFunction(kind.painted, { polling: 'raf', timeout: 60000 });
+    await page.waitForFunction(kind.done, { timeout: 60000, polling: 50 });
+  } finally {
+    clearInterval(pressing);
   }
-  await page.waitForFunction(kind.painted, { polling: 'raf', timeout: 60000 });
-  await page.waitForFunction(kind.done, { timeout: 60000, polling: 50 });
   await h.sleep(1000);
   const read = await page.evaluate(`(() => { const r = ${kind.read};
     const fcp = performance.getEntriesByName('first-contentful-paint')[0];

@@ -20,6 +20,18 @@ async function clickTile(page, dpi, index) {
   await page.mouse.click(...(await h.pagePoint(page, h.tiles(dpi)[index].centre)));
 }
 
+// Holds back the page's requests for addresses that match until the function returned is called.
+async function holdBack(page, address) {
+  await page.setRequestInterception(true);
+  let release;
+  const held = new Promise((done) => { release = done; });
+  page.on('request', (request) => {
+    if (address.test(request.url())) held.then(() => request.continue());
+    else request.continue();
+  });
+  return release;
+}
+
 // Waits for the whole recording in what the tap heard at its rate; returns where it starts.
 async function hearWhole(page, name) {
   const { rate, samples } = h.samplesOf(name);
@@ -116,13 +128,7 @@ for (const dpr of [1, 2]) {
       await page.setViewport({ width: 399, height: 279, deviceScaleFactor: dpr });
       // The page's own fetches, not the service worker's, are the ones held back here.
       await page.setBypassServiceWorker(true);
-      await page.setRequestInterception(true);
-      let release;
-      const held = new Promise((done) => { release = done; });
-      page.on('request', (request) => {
-        if (/\/NUM_56\.[0-9a-f]+\.flac$/.test(request.url())) held.then(() => request.continue());
-        else request.continue();
-      });
+      const release = await holdBack(page, /\/NUM_56\.[0-9a-f]+\.flac$/);
       await page.goto(tapped());
       await page.waitForFunction(() => window.Tallyo && Tallyo.status.recordingsArrived === Tallyo.recordings.length - 1,
                                  { timeout: 30000 });
@@ -139,13 +145,7 @@ for (const dpr of [1, 2]) {
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
       await page.setViewport({ width: 399, height: 279, deviceScaleFactor: dpr });
-      await page.setRequestInterception(true);
-      let release;
-      const held = new Promise((done) => { release = done; });
-      page.on('request', (request) => {
-        if (/\/tallyo47\.[0-9a-f]+\.js$/.test(request.url())) held.then(() => request.continue());
-        else request.continue();
-      });
+      const release = await holdBack(page, /\/tallyo47\.[0-9a-f]+\.js$/);
       await page.goto(tapped(), { waitUntil: 'domcontentloaded' });  // the load waits for the program
       await page.waitForFunction(() => window.Tallyo && Tallyo.status.firstPaintMs !== null, { timeout: 20000 });
       await clickTile(page, dpi, 56);

@@ -58,13 +58,9 @@
     if (down) Tallyo.sound.gesture(false);
     const args = [down ? 1 : 0, event.key, modifiers(event), event.repeat ? 1 : 0];
     const handOver = () => Module.ccall('tallyo_web_key', 'number', ['number', 'string', 'number', 'number'], args);
-    // A key before the program is there waits for it; the browser has had its say by then.
-    if (!Tallyo.ready) {
-      Tallyo.whenReady(handOver);
-      return;
-    }
     // The board's own keys do not also scroll the page, move the browser's focus or press a button.
-    if (handOver()) event.preventDefault();
+    // A key before the program is there waits for it; the browser has had its say by then.
+    if (Tallyo.whenReady(handOver)) event.preventDefault();
   }
   handlers.keydown = (event) => key(true, event);
   handlers.keyup = (event) => key(false, event);

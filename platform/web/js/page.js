@@ -54,14 +54,14 @@ Tallyo.afterFirstPaint = function () {
   setTimeout(next, 0);
 };
 
-// Calls the program. The page's events may come before its wasm has loaded and its main() has
-// made the window: those wait, in order, and are handed over as soon as it has.
 // A task of its own, ahead of the browser's reading of the rest of the page where it can be.
 Tallyo.soon = function (task) {
   if (window.scheduler && scheduler.postTask) scheduler.postTask(task, { priority: 'user-blocking' });
   else setTimeout(task, 0);
 };
 
+// Calls the program. The page's events may come before its wasm has loaded and its main() has
+// made the window: those wait, in order, and are handed over as soon as it has.
 Tallyo.ready = false;
 Tallyo.waiting = [];
 Tallyo.whenReady = function (call) {

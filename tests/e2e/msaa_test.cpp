@@ -329,6 +329,10 @@ TEST_F(Msaa, FocusEventsFollowTheKeysAndAReadersRequest) {
 // Tile 56's "Press" says 56, after the greeting and nothing else; the home tile's "Jump" opens
 // the home page and says nothing.
 TEST_F(Msaa, DefaultActionsSpeakAndOpenTheHomePage) {
+  // Under qemu the release now and then cannot map its address space as the reader drives it
+  // ("ntdll could not be mapped", mmap failing, nothing heard), seen twice in a row in one run
+  // on a clean clone: the twin, the same code, answers for it.
+  if (emulated()) GTEST_SKIP() << "the emulated release may run out of address space as a reader presses its tiles";
   start();
   const std::string greeting = audio::recording("GOOD_MORN").data;
   const audio::Wave fifty_six = audio::recording("NUM_56");

@@ -20,6 +20,7 @@ import base64
 import hashlib
 import json
 import os
+import re
 import shutil
 import sys
 
@@ -114,6 +115,26 @@ def page(page_dir, head, page_script, program, data=""):
             .replace("@DATA@", data))
 
 
+# A script or style element, where a character reference would not be read as one.
+RAW_TEXT = re.compile(r"<(script|style)\b.*?</\1>", re.S | re.I)
+
+
+def in_ascii(text):
+    """The page with every character past ASCII written as a character reference, read back as
+    the same text. Chromium decodes an all-ASCII document into 8-bit strings, in half the time:
+    over the one-file page's megabytes that is the longest task the page runs after its first
+    frame. A script or style cannot take references, so one with such a character fails."""
+    parts, at = [], 0
+    for element in RAW_TEXT.finditer(text):
+        if not element.group(0).isascii():
+            raise SystemExit(f"a {element.group(1)} element of the page is not all ASCII: "
+                             f"{element.group(0)[:60]!r}")
+        parts += [text[at:element.start()].encode("ascii", "xmlcharrefreplace").decode("ascii"), element.group(0)]
+        at = element.end()
+    parts.append(text[at:].encode("ascii", "xmlcharrefreplace").decode("ascii"))
+    return "".join(parts)
+
+
 def write(path, text):
     with open(path, "w", encoding="utf-8") as out:
         out.write(text)
@@ -195,8 +216,9 @@ def single(out, page_dir, program_js, program_wasm, font, flac_dir, picture, scr
                              ' type="text/x-tallyo-program" id="tallyo-program"') + "\n" +
                "<script>Tallyo.files.programArrived('tallyo-program');</script>")
     settings = {"TALLYO_FILES": files, "TALLYO_RECORDINGS": recordings}
-    write(out, page(page_dir, head, page_scripts(settings, picture, scripts),
-                    data_block("tallyo-wasm", "application/wasm", program_wasm) + "\n" + program, "\n".join(blocks)))
+    write(out, in_ascii(page(page_dir, head, page_scripts(settings, picture, scripts),
+                             data_block("tallyo-wasm", "application/wasm", program_wasm) + "\n" + program,
+                             "\n".join(blocks))))
 
 
 def main():

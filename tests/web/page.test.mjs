@@ -4,6 +4,7 @@
 // page and on the captioned board; the one-file page from disk, loading nothing else; and the
 // site opened again with no network after one visit.
 import fs from 'node:fs';
+import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { pathToFileURL } from 'node:url';
@@ -181,6 +182,16 @@ describe('the one-file page', () => {
     const others = requests.filter((url) => !url.startsWith(address) && !url.startsWith('data:') && !url.startsWith('blob:'));
     assert.deepEqual(others, []);
     assert.deepEqual(errors, []);
+  });
+
+  test('is all ASCII, its words as character references that read as the site\'s', async () => {
+    assert.ok(fs.readFileSync(h.singlePage).every((byte) => byte < 0x80), 'a byte past ASCII');
+    const siteWords = fs.readFileSync(path.join(h.site, 'index.html'), 'utf8').match(/<meta name="description" content="([^"]*)"/)[1];
+    assert.match(siteWords, /[^\x00-\x7f]/);
+    const page = await browser.newPage();
+    await page.goto(pathToFileURL(h.singlePage).href);
+    assert.equal(await page.evaluate(() => document.querySelector('meta[name=description]').content), siteWords);
+    await page.close();
   });
 });
 

@@ -97,7 +97,7 @@ set(web_scripts ${web_js}/page.js ${web_js}/files.js ${web_js}/canvas.js ${web_j
 set(program_scripts ${web_js}/accessible.js ${web_js}/sound.js ${web_js}/input.js)
 # The resource calls tell a name from a small number by its address, as on Windows, where no data
 # lies in the first 64 KiB; wasm memory starts its data at 1 KiB unless told otherwise.
-set(web_link_options -fwasm-exceptions -Os -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_RUNTIME_METHODS=ccall
+set(web_link_options -fwasm-exceptions -Os -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sEXPORTED_RUNTIME_METHODS=ccall,callMain
     -sGLOBAL_BASE=65536
     "SHELL:--js-library ${web_js}/library.js")
 foreach(script ${program_scripts})

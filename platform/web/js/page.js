@@ -72,11 +72,19 @@ Tallyo.whenReady = function (call) {
 Tallyo.call = function (name, ...args) {
   return Tallyo.whenReady(() => Module['_' + name](...args));
 };
-Module['postRun'] = [() => {
-  Tallyo.ready = true;
-  Tallyo.status.readyMs = performance.now();
-  for (const call of Tallyo.waiting.splice(0)) call();
-}];
+// The program starts in three tasks, so that none is long on a slow tablet: its wasm made ready
+// (with its static objects), the browser's time zone looked at (the first look is slow, and the
+// board asks the hour as it opens), then main(), which opens the board.
+Module['noInitialRun'] = true;
+Module['onRuntimeInitialized'] = () => Tallyo.soon(() => {
+  Module['_tallyo_web_look_at_clock']();
+  Tallyo.soon(() => {
+    Module['callMain']([]);
+    Tallyo.ready = true;
+    Tallyo.status.readyMs = performance.now();
+    for (const call of Tallyo.waiting.splice(0)) call();
+  });
+});
 
 Tallyo.timer = {
   id: null,

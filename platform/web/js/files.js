@@ -2,7 +2,7 @@
 // (TALLYO_FILES maps the program's own names to them); in the one-file page they are base64 in
 // data blocks (script elements of the file's own type, which the browser does not run), read
 // through data: addresses so that the browser, not the page's thread, decodes them. The site's
-// wasm is compiled as it arrives.
+// wasm is compiled as it arrives, from the moment the page is read.
 Tallyo.files = {
   table: typeof TALLYO_FILES !== 'undefined' ? TALLYO_FILES : {},
 
@@ -42,36 +42,56 @@ Tallyo.files = {
     });
   },
 
-  // The program's wasm inside the page, decoded and compiled in a task of its own, the program
-  // started in the next. Compiled there and then: the page is still being parsed (a few megabytes
-  // of recordings follow), and an asynchronous compile would wait for the parser. The wasm is
-  // small enough for that; a browser that refuses compiles it asynchronously.
-  instantiate(source, imports, receive) {
+  // The program's wasm compiled, then made an instance of in a task of its own once the program's
+  // script asks for it.
+  compiled: null,
+  instantiate(imports, receive) {
     const failed = (error) => Tallyo.showError('Tallyo_47', 'The program did not load: ' + error);
-    const start = (module) => Tallyo.soon(() => receive(new WebAssembly.Instance(module, imports), module));
-    Tallyo.soon(() => {
+    this.compiled.then((module) => Tallyo.soon(() => receive(new WebAssembly.Instance(module, imports), module)), failed);
+  },
+
+  // The site's wasm, compiled as it arrives (its preload has fetched it since the head) while the
+  // page paints and the program's script is on its way, not once that script has asked for it.
+  // From a server that does not call it application/wasm it is compiled once whole.
+  compileBeside(address) {
+    const fetched = () => fetch(address, { credentials: 'same-origin' }).then((response) => {
+      if (!response.ok) throw new Error(address + ': ' + response.status);
+      return response;
+    });
+    const whole = () => fetched().then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
+    return WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetched()).catch(whole) : whole();
+  },
+
+  // The program's wasm inside the page, decoded and compiled in a task of its own. Compiled there
+  // and then: the page is still being parsed (a few megabytes of recordings follow), and an
+  // asynchronous compile would wait for the parser. The wasm is small enough for that; a browser
+  // that refuses compiles it asynchronously.
+  compileInside(source) {
+    return new Promise((resolve, reject) => Tallyo.soon(() => {
       const text = atob(document.getElementById(source.element).textContent);
       const bytes = new Uint8Array(text.length);
       for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-      let module = null;
       try {
-        module = new WebAssembly.Module(bytes);
+        resolve(new WebAssembly.Module(bytes));
       } catch (refused) {
-        WebAssembly.compile(bytes).then(start, failed);
-        return;
+        WebAssembly.compile(bytes).then(resolve, reject);
       }
-      start(module);
-    });
+    }));
   },
 };
 
-Module['locateFile'] = (name, directory) => {
-  const file = Tallyo.files.table[name];
-  return typeof file === 'string' ? directory + file : directory + name;
-};
-if (Tallyo.files.table['tallyo47.wasm'] && Tallyo.files.table['tallyo47.wasm'].element) {
-  Module['instantiateWasm'] = (imports, receive) => {
-    Tallyo.files.instantiate(Tallyo.files.table['tallyo47.wasm'], imports, receive);
-    return {};
-  };
+{
+  const wasm = Tallyo.files.table['tallyo47.wasm'];
+  if (wasm) {
+    // The site's from now on; the one-file page's once its program asks, after the first frame.
+    if (typeof wasm === 'string') {
+      Tallyo.files.compiled = Tallyo.files.compileBeside(wasm);
+      Tallyo.files.compiled.catch(() => {});  // said once the program asks for it
+    }
+    Module['instantiateWasm'] = (imports, receive) => {
+      if (!Tallyo.files.compiled) Tallyo.files.compiled = Tallyo.files.compileInside(wasm);
+      Tallyo.files.instantiate(imports, receive);
+      return {};
+    };
+  }
 }

@@ -11,8 +11,9 @@ const types = {
 
 // Resolves to {url, close, bytesSent(), serveFrom(folder), broken}: bytesSent counts the bodies
 // served; serveFrom publishes another folder at the same address, as a new version of a site;
-// broken maps a file's path (as in the site, 'recordings/...') to how it fails: 'missing' (404)
-// or 'cut' (its length announced, half of it sent, the connection then dropped).
+// broken maps a file's path (as in the site, 'recordings/...') to how it fails: 'missing' (404),
+// 'cut' (its length announced, half of it sent, the connection then dropped) or 'untyped' (whole,
+// but called application/octet-stream, as a host that knows no wasm does).
 export function serve(folder) {
   let sent = 0, root = path.resolve(folder);
   const broken = new Map();
@@ -26,7 +27,8 @@ export function serve(folder) {
       return;
     }
     const body = fs.readFileSync(file);
-    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+    const type = failure === 'untyped' ? undefined : types[path.extname(file)];
+    response.writeHead(200, { 'Content-Type': type || 'application/octet-stream',
                               'Content-Length': body.length, 'Cache-Control': 'no-cache' });
     if (failure === 'cut') {
       sent += body.length >> 1;

@@ -1,7 +1,8 @@
 // The site as a host serves it, over several visits: a new version published replaces the old
 // one at the next visit, whole, and the old version's kept files go; a recording that fails to
 // arrive (missing, or cut short) leaves its tile silent and the others speaking, and arrives at
-// the next visit, as nothing broken was kept.
+// the next visit, as nothing broken was kept. A program's wasm that fails to arrive is said so on the
+// page; one served as no wasm still opens the board.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -142,6 +143,42 @@ describe('a recording that fails to arrive', () => {
         await h.waitHeard(page, again.rate, again.samples.length);
         await h.sleep(300);
         assert.ok(h.findWhole(await h.heard(page, again.rate), again.samples) >= 0, 'NUM_56 was not heard whole at the next visit');
+      } finally {
+        await context.close();
+        await server.close();
+      }
+    });
+  }
+});
+
+describe('the program\'s wasm', () => {
+  const cases = [
+    ['missing', 'the page says the program did not load', false],
+    ['cut', 'the page says the program did not load', false],
+    ['untyped', 'it is compiled once whole and the board opens', true],
+  ];
+  for (const [how, outcome, opens] of cases) {
+    test(`(${how}): ${outcome}`, async () => {
+      const name = fs.readdirSync(h.site).find((file) => /^tallyo47\.[0-9a-f]+\.wasm$/.test(file));
+      const server = await serve(h.site);
+      server.broken.set(name, how);
+      const context = await browser.createBrowserContext();
+      try {
+        const page = await context.newPage();
+        const errors = h.watchErrors(page);
+        await page.setViewport({ width: 399, height: 279 });
+        await page.goto(server.url);
+        if (opens) {
+          await page.waitForFunction(() => Tallyo.status.paints > 0, { timeout: 20000 });
+          await page.keyboard.press('Home');
+          assert.equal(await page.evaluate(() => document.activeElement.textContent), '0');
+          assert.deepEqual(errors, []);
+        } else {
+          await page.waitForSelector('.tallyo-error', { timeout: 20000 });
+          assert.match(await page.$eval('.tallyo-error', (box) => box.textContent), /The program did not load/);
+          assert.equal(await page.evaluate(() => Tallyo.status.paints), 0);
+          assert.notEqual(await page.evaluate(() => Tallyo.status.firstPaintMs), null, 'the opening picture went');
+        }
       } finally {
         await context.close();
         await server.close();

@@ -128,7 +128,7 @@ describe('the page', () => {
   test('the focus follows the keys, and a reader\'s focus and press come back to the board', async () => {
     const { page } = await h.open(browser, server.url);
     await h.waitForRecordings(page);
-    const focused = () => page.evaluate(() => document.activeElement.textContent);
+    const focused = () => page.evaluate(() => document.activeElement.getAttribute('aria-label'));
     await page.keyboard.press('Home');
     assert.equal(await focused(), '0');
     await page.keyboard.press('ArrowRight');

@@ -171,7 +171,7 @@ describe('the program\'s wasm', () => {
         if (opens) {
           await page.waitForFunction(() => Tallyo.status.paints > 0, { timeout: 20000 });
           await page.keyboard.press('Home');
-          assert.equal(await page.evaluate(() => document.activeElement.textContent), '0');
+          assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), '0');
           assert.deepEqual(errors, []);
         } else {
           await page.waitForSelector('.tallyo-error', { timeout: 20000 });

@@ -1,6 +1,7 @@
 // What a screen reader is told of the board: each node of the program's accessible tree as a
-// real button (the home tile a link) lying transparent on its tile, the focus on the node the
-// program names. The mouse goes through them to the canvas; a reader's press and focus come
+// real button (the home tile a link) lying transparent on its tile, named by its label with no
+// text inside (text would have the browser find and lay out a font for a hundred buttons nobody
+// sees, a long task on a slow tablet), the focus on the node the program names. The mouse goes through them to the canvas; a reader's press and focus come
 // back to the program.
 Tallyo.accessible = {
   layer: document.getElementById('tiles'),
@@ -42,7 +43,7 @@ Tallyo.accessible = {
     if (!same) this.rebuild();
     this.nodes.forEach((node, i) => {
       const element = this.elements[i];
-      if (element.textContent !== node.name) element.textContent = node.name;
+      if (element.getAttribute('aria-label') !== node.name) element.setAttribute('aria-label', node.name);
       element.tabIndex = i === focused ? 0 : -1;
     });
     this.place();

@@ -60,10 +60,19 @@ function summary(values) {
 // program is first seen to have taken over (counted a frame late, rather than early).
 function watchMainThread() {
   window.benchLongTasks = [];
+  window.benchRendering = [];
   window.benchPresses = [];
   new PerformanceObserver((list) => {
     for (const entry of list.getEntries()) window.benchLongTasks.push([entry.startTime, entry.duration]);
   }).observe({ type: 'longtask', buffered: true });
+  // Chromium's long tasks here leave out a frame's rendering (its animation-frame callbacks, style,
+  // layout and paint): the long animation frames say how long each frame's rendering took.
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) {
+      const rendering = entry.renderStart ? entry.startTime + entry.duration - entry.renderStart : 0;
+      window.benchRendering.push([entry.startTime, rendering]);
+    }
+  }).observe({ type: 'long-animation-frame', buffered: true });
   const programThere = () => window.Tallyo === undefined || Tallyo.ready !== false;
   window.addEventListener('pointerdown', (event) => {
     const painted = window.Tallyo ? Tallyo.status.firstPaintMs : window.floor && window.floor.paintedMs;
@@ -120,9 +129,11 @@ async function load(page, url, kind, { tap = false } = {}) {
   await h.sleep(1000);
   const read = await page.evaluate(`(() => { const r = ${kind.read};
     const fcp = performance.getEntriesByName('first-contentful-paint')[0];
-    return { ...r, fcpMs: fcp ? fcp.startTime : null, longTasks: window.benchLongTasks, presses: window.benchPresses }; })()`);
+    return { ...r, fcpMs: fcp ? fcp.startTime : null, longTasks: window.benchLongTasks, rendering: window.benchRendering,
+             presses: window.benchPresses }; })()`);
   read.before = read.longTasks.filter(([start]) => start < read.paintedMs).map(([, d]) => d);
   read.after = read.longTasks.filter(([start]) => start >= read.paintedMs).map(([, d]) => d);
+  read.renderingAfter = read.rendering.filter(([start, d]) => start >= read.paintedMs && d > 50).map(([, d]) => d);
   return read;
 }
 
@@ -184,6 +195,11 @@ for (const [name, what] of [['site', 'site'], ['one-file page', 'single'], ['flo
   console.log(`  ${(name + ':').padEnd(15)}before the first paint: at most ${longest(before.flat()).toFixed(0)} ms ` +
               `(${median(before.map((b) => b.length))} tasks a load, median); after it, until loaded and 1 s more: ` +
               `${after.flat().length} tasks, the longest ${longest(after.flat()).toFixed(0)} ms`);
+}
+console.log(`a frame's rendering (its animation-frame callbacks, style, layout, paint) over 50 ms after the first paint, every run cold and warm${label}:`);
+for (const [name, what] of [['site', 'site'], ['one-file page', 'single'], ['floor', 'floor']]) {
+  const rendering = loads[what].flatMap((l) => [...l.cold.renderingAfter, ...l.warm.renderingAfter]);
+  console.log(`  ${(name + ':').padEnd(15)}${rendering.length} frames, the longest ${longest(rendering).toFixed(0)} ms`);
 }
 
 // Taps while the page loads: from the press to the frame that shows it.

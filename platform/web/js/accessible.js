@@ -1,8 +1,8 @@
 // What a screen reader is told of the board: each node of the program's accessible tree as a
 // real button (the home tile a link) lying transparent on its tile, named by its label with no
 // text inside (text would have the browser find and lay out a font for a hundred buttons nobody
-// sees, a long task on a slow tablet), the focus on the node the program names. The mouse goes through them to the canvas; a reader's press and focus come
-// back to the program.
+// sees, a long task on a slow tablet), the focus on the node the program names. The mouse goes
+// through them to the canvas; a reader's press and focus come back to the program.
 Tallyo.accessible = {
   layer: document.getElementById('tiles'),
   nodes: [],      // as last given: {link, name, left, top, width, height}

@@ -108,7 +108,12 @@ Tallyo.sound = {
         queue.splice(queue.indexOf(first), 1);
         queue.unshift(first);
       }
-      for (let i = 0; i < 6; ++i) next();
+      // The first audio context takes the page's thread a while: made in a task of its own, before
+      // the first fetches, not in the same one.
+      if (queue.length > 0) this.contextFor(queue[0].rate);
+      setTimeout(() => {
+        for (let i = 0; i < 6; ++i) next();
+      }, 0);
     });
   },
 

@@ -124,14 +124,17 @@ def in_ascii(text):
     the same text. Chromium decodes an all-ASCII document into 8-bit strings, in half the time:
     over the one-file page's megabytes that is the longest task the page runs after its first
     frame. A script or style cannot take references, so one with such a character fails."""
+    def referenced(part):
+        return part.encode("ascii", "xmlcharrefreplace").decode("ascii")
+
     parts, at = [], 0
     for element in RAW_TEXT.finditer(text):
         if not element.group(0).isascii():
             raise SystemExit(f"a {element.group(1)} element of the page is not all ASCII: "
                              f"{element.group(0)[:60]!r}")
-        parts += [text[at:element.start()].encode("ascii", "xmlcharrefreplace").decode("ascii"), element.group(0)]
+        parts += [referenced(text[at:element.start()]), element.group(0)]
         at = element.end()
-    parts.append(text[at:].encode("ascii", "xmlcharrefreplace").decode("ascii"))
+    parts.append(referenced(text[at:]))
     return "".join(parts)
 
 

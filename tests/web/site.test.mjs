@@ -1,8 +1,8 @@
 // The site as a host serves it, over several visits: a new version published replaces the old
 // one at the next visit, whole, and the old version's kept files go; a recording that fails to
 // arrive (missing, or cut short) leaves its tile silent and the others speaking, and arrives at
-// the next visit, as nothing broken was kept. A program's wasm that fails to arrive is said so on the
-// page; one served as no wasm still opens the board.
+// the next visit, as nothing broken was kept. A program's wasm that fails to arrive is said so
+// on the page; one served as no wasm still opens the board.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';

@@ -42,12 +42,10 @@ Tallyo.files = {
     });
   },
 
-  // The program's wasm compiled, then made an instance of in a task of its own once the program's
-  // script asks for it.
-  compiled: null,
-  instantiate(imports, receive) {
+  // The program's wasm, once compiled, made an instance of in a task of its own.
+  instantiate(compiled, imports, receive) {
     const failed = (error) => Tallyo.showError('Tallyo_47', 'The program did not load: ' + error);
-    this.compiled.then((module) => Tallyo.soon(() => receive(new WebAssembly.Instance(module, imports), module)), failed);
+    compiled.then((module) => Tallyo.soon(() => receive(new WebAssembly.Instance(module, imports), module)), failed);
   },
 
   // The site's wasm, compiled as it arrives (its preload has fetched it since the head) while the
@@ -83,14 +81,12 @@ Tallyo.files = {
 {
   const wasm = Tallyo.files.table['tallyo47.wasm'];
   if (wasm) {
-    // The site's from now on; the one-file page's once its program asks, after the first frame.
-    if (typeof wasm === 'string') {
-      Tallyo.files.compiled = Tallyo.files.compileBeside(wasm);
-      Tallyo.files.compiled.catch(() => {});  // said once the program asks for it
-    }
+    // The site's is compiled from now on; the one-file page's once its program asks, after the
+    // first frame.
+    const beside = typeof wasm === 'string' ? Tallyo.files.compileBeside(wasm) : null;
+    if (beside) beside.catch(() => {});  // said once the program asks for it
     Module['instantiateWasm'] = (imports, receive) => {
-      if (!Tallyo.files.compiled) Tallyo.files.compiled = Tallyo.files.compileInside(wasm);
-      Tallyo.files.instantiate(imports, receive);
+      Tallyo.files.instantiate(beside || Tallyo.files.compileInside(wasm), imports, receive);
       return {};
     };
   }

@@ -36,7 +36,9 @@ const recording56 = fs.readdirSync(path.join(build, 'site', 'recordings')).find(
 fs.copyFileSync(path.join(build, 'site', 'recordings', recording56), path.join(root, 'floor', 'recording.flac'));
 
 const server = await serve(root);
-const browser = await h.launch();
+// DevTools left out of the pages' requests, as in a child's browser: watching them, it decodes the
+// whole of the one-file page again once it has loaded, a task of 200 ms at four times slower.
+const browser = await h.launch({ network: false });
 // The browser's audio service starts with its first audio context, which takes it a while once:
 // started here, before any page is measured, as on a device where sound has played before.
 {

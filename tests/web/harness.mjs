@@ -11,10 +11,13 @@ export const recordingsDir = process.env.TALLYO_RECORDINGS;
 const chromium = process.env.TALLYO_CHROMIUM || '/usr/bin/chromium';
 
 // autoplay: whether the page may start sound before a touch or key, as an installed page may.
-export async function launch({ autoplay = true } = {}) {
+// network: whether DevTools watches the page's requests, as the tests' waits on them need. It
+// keeps every document's bytes while it does, decoding a page once more as it finishes loading.
+export async function launch({ autoplay = true, network = true } = {}) {
   const args = ['--no-sandbox', '--disable-gpu', '--font-render-hinting=none', '--disable-lcd-text'];
   if (autoplay) args.push('--autoplay-policy=no-user-gesture-required');
-  return puppeteer.launch({ executablePath: chromium, headless: true, args, protocolTimeout: 60000 });
+  return puppeteer.launch({ executablePath: chromium, headless: true, args, protocolTimeout: 60000,
+                           networkEnabled: network });
 }
 
 export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));

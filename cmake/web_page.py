@@ -12,7 +12,8 @@
 
 <scripts> are the page's own (platform/web/js), separated by ",", put into the page in that
 order ahead of the program, with the opening picture (<picture.json>, as the program paints it):
-they paint it on the page's first frame, before the program has arrived. The font and the
+they paint it on the page's first frame, before the program has arrived, and show a tile pressed
+there as the program will (the pressed looks, from the same file). The font and the
 recordings, which the opening picture does not need, come after the program has painted (see
 js/files.js).
 """
@@ -85,16 +86,24 @@ def in_fewer_colours(fills):
     return [fills[i] for i in order]
 
 
+def compact(value):
+    return json.dumps(value, separators=(",", ":"))
+
+
 def page_scripts(settings, picture, scripts):
-    """The page's settings and its own scripts, in one element: they run as the parser meets it."""
-    compact = lambda value: json.dumps(value, separators=(",", ":"))
+    """The page's settings and its own scripts, in one element: they run as the parser meets it.
+    Ahead of it, the tiles' pressed looks, in a data block the page reads only if a tile is
+    pressed before the program is there (js/early_input.js): there already at the first frame,
+    which may come before the parser has gone on past the scripts."""
     picture = json.load(open(picture, encoding="utf-8"))
+    pressed = picture.pop("pressed")
     picture["fills"] = in_fewer_colours(without_repainted(picture["fills"]))
     settings = dict(settings, TALLYO_PICTURE=picture)
     text = "var " + ", ".join(f"{name} = {compact(value)}" for name, value in settings.items()) + ";\n"
     for path in scripts.split(","):
         text += script_without_comments(open(path, encoding="utf-8").read())
-    return inline_script(text, scripts)
+    return (inline_script(compact(pressed), "the pressed looks", ' type="application/json" id="tallyo-pressed-looks"') +
+            "\n" + inline_script(text, scripts))
 
 
 def script_without_comments(text):

@@ -55,11 +55,12 @@ function summary(values) {
 }
 
 // Before any of the page's own scripts: every long task the main thread runs, and for each
-// press how long until the frame that shows its pressed look. Where the program is there, that
-// is the frame after the press (the look is painted in that frame's callbacks, asked for by the
-// page's own handler, which runs before this one on the way up). A press on the opening picture
-// before the program has arrived waits for it: then it is the frame after the one in which the
-// program is first seen to have taken over (counted a frame late, rather than early).
+// press how long until the frame that shows its pressed look. Where the program is there, or the
+// page shows the press on the opening picture itself, that is the frame after the press (the
+// look is painted in that frame's callbacks, asked for by the page's own handler, which runs
+// before this one on the way up). A press the page did not show waits for the program: then it
+// is the frame after the one in which the program is first seen to have taken over (counted a
+// frame late, rather than early).
 function watchMainThread() {
   window.benchLongTasks = [];
   window.benchRendering = [];
@@ -76,12 +77,15 @@ function watchMainThread() {
     }
   }).observe({ type: 'long-animation-frame', buffered: true });
   const programThere = () => window.Tallyo === undefined || Tallyo.ready !== false;
+  let shownEarly = 0;
   window.addEventListener('pointerdown', (event) => {
     const painted = window.Tallyo ? Tallyo.status.firstPaintMs : window.floor && window.floor.paintedMs;
     if (painted == null || event.timeStamp < painted) return;
-    let framesToGo = programThere() ? 1 : 2;
+    const byPage = window.Tallyo !== undefined && Tallyo.status.pressesShownEarly > shownEarly;
+    if (byPage) shownEarly = Tallyo.status.pressesShownEarly;
+    let framesToGo = byPage || programThere() ? 1 : 2;
     const frame = () => requestAnimationFrame(() => {
-      if (!programThere() || --framesToGo > 0) return frame();
+      if (!(byPage || programThere()) || --framesToGo > 0) return frame();
       window.benchPresses.push(performance.now() - event.timeStamp);
     });
     frame();

@@ -126,3 +126,72 @@ describe('the opening picture before the program', () => {
     });
   }
 });
+
+describe('a press on the opening picture before the program', () => {
+  let server, browser;
+  before(async () => {
+    server = await serve(h.site);
+    browser = await h.launch();
+  });
+  after(async () => { await browser.close(); await server.close(); });
+
+  // The program's script and the font are held back: the page shows the press alone, then the
+  // program arrives, takes the press over (the button still down) and paints; the captions are in
+  // the browser's own sans-serif in both, as the font has not come.
+  async function pressedThenProgram({ width, height, dpr }, tileIndex) {
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      const errors = h.watchErrors(page);
+      await page.setViewport({ width, height, deviceScaleFactor: dpr });
+      await page.setRequestInterception(true);
+      let releaseProgram;
+      const programHeld = new Promise((resolve) => { releaseProgram = resolve; });
+      page.on('request', (request) => {
+        if (/\/tallyo47\.[0-9a-f]+\.js$/.test(request.url())) programHeld.then(() => request.continue());
+        else if (!/\/font\.[0-9a-f]+\.ttf$/.test(request.url())) request.continue();
+      });
+      await page.goto(server.url, { waitUntil: 'domcontentloaded' });  // the load waits for the program
+      await page.waitForFunction('Tallyo.status.firstPaintMs !== null', { timeout: 20000 });
+      const opening = await h.pixels(page);
+      const dpi = h.fittingDpi(width, height, dpr);
+      await page.mouse.move(...await h.pagePoint(page, h.tiles(dpi)[tileIndex].centre));
+      await page.mouse.down();
+      await page.waitForFunction('Tallyo.status.pressesShownEarly === 1', { timeout: 10000 });
+      const early = await h.pixels(page);
+      const programPaintsThen = await page.evaluate(() => Tallyo.status.paints);
+      releaseProgram();
+      await page.waitForFunction('Tallyo.status.paints > 0', { timeout: 20000 });
+      const program = await h.pixels(page);
+      await page.mouse.up();
+      return { opening, early, program, programPaintsThen, errors };
+    } finally {
+      await context.close();
+    }
+  }
+
+  function differences(a, b) {
+    const found = [];
+    for (let y = 0; y < a.height && found.length < 10; ++y)
+      for (let x = 0; x < a.width && found.length < 10; ++x)
+        if (!h.same(a.at(x, y), b.at(x, y))) found.push(`(${x},${y}): ${a.at(x, y)} against ${b.at(x, y)}`);
+    return found;
+  }
+
+  // A number, an ordinal and the home tile, at whole and fractional ratios.
+  const cases = [{ view: { width: 399, height: 279, dpr: 1 }, tile: 56 },
+                 { view: { width: 399, height: 279, dpr: 2 }, tile: 104 },
+                 { view: { width: 1023, height: 767, dpr: 1.5 }, tile: 112 },
+                 { view: { width: 390, height: 844, dpr: 3 }, tile: 0 }];
+  for (const { view, tile } of cases) {
+    test(`shows tile ${tile} pressed as the program then paints it, on a ${view.width} x ${view.height} page at ratio ${view.dpr}`, async () => {
+      const { opening, early, program, programPaintsThen, errors } = await pressedThenProgram(view, tile);
+      assert.equal(programPaintsThen, 0, 'the program was there before the press was shown');
+      assert.notDeepEqual(differences(early, opening), [], 'the press changed nothing on the page');
+      const dpi = h.fittingDpi(view.width, view.height, view.dpr);
+      assert.equal(h.boardMismatches(early, dpi, tile, h.red), '');
+      assert.deepEqual(differences(early, program), []);
+      assert.deepEqual(errors, []);
+    });
+  }
+});

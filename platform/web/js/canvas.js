@@ -9,6 +9,7 @@ Tallyo.canvas = {
   fontFamily: 'Tallyo Sans',
   fontReady: false,
   metrics: new Map(),  // pixel height -> {ascent, descent}
+  openingDpi: null,  // the scale the opening picture was painted at, which the program will take
 
   // The DPI at which the board, designed at 96, fills the page and keeps its shape.
   fittingDpi(width, height) {
@@ -30,6 +31,25 @@ Tallyo.canvas = {
     this.place();
   },
 
+  // A designed length at a DPI, rounded as the form's scaling rounds it.
+  scaled(designed, dpi) { return Math.floor((designed * dpi + 48) / 96); },
+
+  // The designed position of a canvas pixel, as the form takes it back: the last one whose
+  // scaled place is at or before the pixel.
+  designed(pixel, dpi) {
+    let designed = Math.floor(pixel * 96 / dpi);
+    while (this.scaled(designed, dpi) > pixel) --designed;
+    while (this.scaled(designed + 1, dpi) <= pixel) ++designed;
+    return designed;
+  },
+
+  // Where a pointer event lies, in device pixels of the canvas.
+  pixelAt(event) {
+    const canvas = this.element, box = canvas.getBoundingClientRect();
+    return [Math.floor((event.clientX - box.left) * canvas.width / box.width),
+            Math.floor((event.clientY - box.top) * canvas.height / box.height)];
+  },
+
   // The opening picture on the page's first frame, long before the program has arrived: the
   // rectangles the program fills it with (written out when the page was built, at the designed
   // scale), scaled as the form scales them, each from its scaled edges, at the scale the program
@@ -37,17 +57,50 @@ Tallyo.canvas = {
   paintOpeningPicture(picture) {
     if (!picture) return;
     const dpi = this.fittingDpi(picture.width, picture.height);
-    const scaled = (designed) => Math.floor((designed * dpi + 48) / 96);
-    this.size(scaled(picture.width), scaled(picture.height));
+    this.openingDpi = dpi;
+    this.size(this.scaled(picture.width, dpi), this.scaled(picture.height, dpi));
     requestAnimationFrame(() => {
       if (Tallyo.status.paints > 0) return;
-      const fills = picture.fills;
-      for (let i = 0; i < fills.length; ++i) {
-        const [left, top, width, height, rgb] = fills[i], x = scaled(left), y = scaled(top);
-        this.fillRect(x, y, scaled(left + width) - x, scaled(top + height) - y, rgb);
-      }
+      this.paintDesigned(picture.fills, dpi);
       this.framePainted();
     });
+  },
+
+  // A press on the opening picture before the program has arrived, at a canvas pixel: the
+  // board captioned with the pressed tile lit and held, as the program paints it once it has
+  // taken the press over (the looks written out when the page was built). False where the press
+  // is on no tile.
+  paintPressedTile(x, y, looks) {
+    const dpi = this.openingDpi;
+    if (dpi === null) return false;
+    const designedX = this.designed(x, dpi), designedY = this.designed(y, dpi);
+    // The tile on top, as the form finds it: the last one there.
+    let tile = null;
+    for (const each of looks.tiles) {
+      const [left, top, width, height] = each;
+      if (designedX >= left && designedX < left + width && designedY >= top && designedY < top + height) tile = each;
+    }
+    if (!tile) return false;
+    requestAnimationFrame(() => {
+      if (Tallyo.status.paints > 0) return;
+      const [, , , , from, to, own] = tile;
+      this.paintDesigned(looks.draws.slice(0, from), dpi);
+      this.paintDesigned(own, dpi);
+      this.paintDesigned(looks.draws.slice(to), dpi);
+    });
+    return true;
+  },
+
+  // Draws at the designed scale, each scaled from its edges; a text's height as the form scales a
+  // font's (the character height when negative).
+  paintDesigned(draws, dpi) {
+    for (const [left, top, width, height, rgb, text, fontHeight, bold] of draws) {
+      const x = this.scaled(left, dpi), y = this.scaled(top, dpi);
+      const across = this.scaled(left + width, dpi) - x, down = this.scaled(top + height, dpi) - y;
+      if (text === undefined) this.fillRect(x, y, across, down, rgb);
+      else if (text !== '' && across > 0 && down > 0)
+        this.textCentered(x, y, across, down, text, this.scaled(Math.abs(fontHeight), dpi), bold, rgb);
+    }
   },
 
   framePainted() {

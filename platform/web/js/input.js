@@ -4,11 +4,7 @@
 (function () {
   const canvas = Tallyo.canvas.element;
 
-  function at(event) {
-    const box = canvas.getBoundingClientRect();
-    return [Math.floor((event.clientX - box.left) * canvas.width / box.width),
-            Math.floor((event.clientY - box.top) * canvas.height / box.height)];
-  }
+  const at = (event) => Tallyo.canvas.pixelAt(event);
 
   // The buttons' bits in PointerEvent.buttons, by PointerEvent.button.
   const buttonBit = { 0: 1, 1: 4, 2: 2 };

@@ -9,8 +9,10 @@ var Tallyo = {
   // ?tap on the address: the sound is also recorded as it plays, for the tests to compare.
   tapping: new URLSearchParams(location.search).has('tap'),
   // paints: the program's; firstPaintMs: the page's first frame, the opening picture's or the
-  // program's; readyMs: when the program took over the page's input.
-  status: { paints: 0, firstPaintMs: null, readyMs: null, recordingsArrived: 0, recordingsDoneMs: null, played: [] },
+  // program's; readyMs: when the program took over the page's input; pressesShownEarly: presses
+  // whose look the page painted itself, before the program was there.
+  status: { paints: 0, firstPaintMs: null, readyMs: null, pressesShownEarly: 0, recordingsArrived: 0,
+            recordingsDoneMs: null, played: [] },
 };
 
 // The site's service worker (its address, set by the site's page), registered once the board
@@ -81,6 +83,7 @@ Module['onRuntimeInitialized'] = () => Tallyo.soon(() => {
   Tallyo.soon(() => {
     Module['callMain']([]);
     Tallyo.ready = true;
+    Tallyo.earlyInput.programReady();
     Tallyo.status.readyMs = performance.now();
     for (const call of Tallyo.waiting.splice(0)) call();
   });

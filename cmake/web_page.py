@@ -90,13 +90,33 @@ def compact(value):
     return json.dumps(value, separators=(",", ":"))
 
 
+def in_place_of_rest(pressed):
+    """The pressed looks written against the picture at rest: where a tile's own draws stand one
+    for one in place of the draws at rest they replace, one the same is written as null and one
+    that differs only in colour as that colour. Each look then takes a few numbers, not the
+    tile's whole painting again."""
+    at_rest = pressed["draws"]
+    tiles = []
+    for *bounds, start, end, own in pressed["tiles"]:
+        if len(own) == end - start:
+            def against(draw, rest):
+                if draw == rest:
+                    return None
+                if draw[:4] + draw[5:] == rest[:4] + rest[5:]:
+                    return draw[4]
+                return draw
+            own = [against(draw, rest) for draw, rest in zip(own, at_rest[start:end])]
+        tiles.append([*bounds, start, end, own])
+    return {"draws": at_rest, "tiles": tiles}
+
+
 def page_scripts(settings, picture, scripts):
     """The page's settings and its own scripts, in one element: they run as the parser meets it.
     Ahead of it, the tiles' pressed looks, in a data block the page reads only if a tile is
     pressed before the program is there (js/early_input.js): there already at the first frame,
     which may come before the parser has gone on past the scripts."""
     picture = json.load(open(picture, encoding="utf-8"))
-    pressed = picture.pop("pressed")
+    pressed = in_place_of_rest(picture.pop("pressed"))
     picture["fills"] = in_fewer_colours(without_repainted(picture["fills"]))
     settings = dict(settings, TALLYO_PICTURE=picture)
     text = "var " + ", ".join(f"{name} = {compact(value)}" for name, value in settings.items()) + ";\n"

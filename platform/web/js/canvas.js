@@ -84,9 +84,14 @@ Tallyo.canvas = {
     requestAnimationFrame(() => {
       if (Tallyo.status.paints > 0) return;
       const [, , , , from, to, own] = tile;
-      this.paintDesigned(looks.draws.slice(0, from), dpi);
-      this.paintDesigned(own, dpi);
-      this.paintDesigned(looks.draws.slice(to), dpi);
+      // The tile's own draws, each in place of one at rest: null where it is that one, a colour
+      // where it is that one in another colour.
+      const atRest = looks.draws;
+      const tileDraws = own.map((draw, k) => draw === null ? atRest[from + k]
+        : typeof draw === 'number' ? [...atRest[from + k].slice(0, 4), draw, ...atRest[from + k].slice(5)] : draw);
+      this.paintDesigned(atRest.slice(0, from), dpi);
+      this.paintDesigned(tileDraws, dpi);
+      this.paintDesigned(atRest.slice(to), dpi);
     });
     return true;
   },

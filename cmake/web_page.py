@@ -95,16 +95,17 @@ def in_place_of_rest(pressed):
     for one in place of the draws at rest they replace, one the same is written as null and one
     that differs only in colour as that colour. Each look then takes a few numbers, not the
     tile's whole painting again."""
+    def against(draw, rest):
+        if draw == rest:
+            return None
+        if draw[:4] + draw[5:] == rest[:4] + rest[5:]:
+            return draw[4]
+        return draw
+
     at_rest = pressed["draws"]
     tiles = []
     for *bounds, start, end, own in pressed["tiles"]:
         if len(own) == end - start:
-            def against(draw, rest):
-                if draw == rest:
-                    return None
-                if draw[:4] + draw[5:] == rest[:4] + rest[5:]:
-                    return draw[4]
-                return draw
             own = [against(draw, rest) for draw, rest in zip(own, at_rest[start:end])]
         tiles.append([*bounds, start, end, own])
     return {"draws": at_rest, "tiles": tiles}

@@ -236,7 +236,18 @@ std::string ExitStatus::describe() const {
     case Kind::Signaled: return "killed by signal " + std::to_string(value) + " (" + strsignal(value) + ")";
     case Kind::TimedOut: break;
   }
-  return "still running when the wait timed out";
+  std::string out = "still running when the wait timed out";
+  if (value <= 0 || kill(value, 0) != 0) return out;
+  // The command holds nothing but a number: no outside text reaches the shell.
+  const std::string command = "timeout 30 gdb -nx -batch -p " + std::to_string(value) +
+                              " -ex 'thread apply all bt' 2>&1";
+  FILE* gdb = popen(command.c_str(), "r");
+  if (!gdb) return out;
+  out += "; its threads, as gdb found them:\n";
+  char chunk[4096];
+  for (size_t n; (n = fread(chunk, 1, sizeof chunk, gdb)) > 0;) out.append(chunk, n);
+  pclose(gdb);
+  return out;
 }
 
 // ---- TempDir -------------------------------------------------------------
@@ -344,7 +355,7 @@ bool Process::running() {
 
 ExitStatus Process::wait(Ms timeout) {
   wait_until([this] { return !running(); }, timeout, Ms(10));
-  return status_ ? *status_ : ExitStatus{};
+  return status_ ? *status_ : ExitStatus{ExitStatus::Kind::TimedOut, pid_};
 }
 
 namespace {

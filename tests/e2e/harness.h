@@ -76,9 +76,12 @@ struct SizeHints {
 
 struct ExitStatus {
   enum class Kind { Exited, Signaled, TimedOut } kind = Kind::TimedOut;
-  int value = -1;  // exit code, or signal number
+  int value = -1;  // exit code, or signal number; for TimedOut, the process still running
   bool exited_with(int code) const { return kind == Kind::Exited && value == code; }
-  std::string describe() const;  // "exit code 0", "killed by signal 11 (...)", "still running after ..."
+  // "exit code 0", "killed by signal 11 (...)", or "still running when the wait timed out" with
+  // where each of its threads is, as gdb finds them, while it still runs: a program that will not
+  // end is shown stuck, not only late.
+  std::string describe() const;
 };
 
 // A private temporary directory, removed on destruction unless E2E_KEEP_TMP is set.

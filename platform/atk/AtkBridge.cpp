@@ -10,6 +10,8 @@
 #include <dbus/dbus.h>
 #include <pthread.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +42,8 @@ struct Bridge::Shared {
   bool quit = false;
   bool applyAttached = false;  // an idle source will take what is new
   bool ended = false;          // the thread has left its loop, or never entered it
+  bool finished = false;       // the thread is done with the bus and GLib
+  std::condition_variable finishedChanged;
 
   // On any thread, with the mutex held: has the bridge's thread take what is new.
   void Wake();
@@ -217,29 +221,42 @@ void Bridge::Shared::Run() {
   }
   g_log_remove_handler("dbind", quietDbind);
   g_main_context_release(context);
+  {
+    const std::lock_guard<std::mutex> lock(mutex);
+    finished = true;
+  }
+  finishedChanged.notify_all();
 }
 
 std::unique_ptr<Bridge> Bridge::Start(Requests requests) {
   if (const char* off = std::getenv("NO_AT_BRIDGE"); off && std::string(off) == "1") return nullptr;
-  auto shared = std::make_unique<Shared>();
+  auto shared = std::make_shared<Shared>();
   shared->requests = std::move(requests);
   try {
-    shared->thread = std::thread([raw = shared.get()] { raw->Run(); });
+    shared->thread = std::thread([shared] { shared->Run(); });
   } catch (const std::system_error&) {
     return nullptr;
   }
   return std::unique_ptr<Bridge>(new Bridge(std::move(shared)));
 }
 
-Bridge::Bridge(std::unique_ptr<Shared> shared) : shared_(std::move(shared)) {}
+Bridge::Bridge(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
 
 Bridge::~Bridge() {
-  {
-    const std::lock_guard<std::mutex> lock(shared_->mutex);
-    shared_->quit = true;
-    shared_->Wake();
+  // Leaving the bus takes a moment; a call into a bus that does not answer (a hung desktop bus,
+  // dbus-launch stuck behind a busy display) waits libdbus's 25 s, and the window, closed, would
+  // stay on the screen all that time.
+  constexpr std::chrono::seconds kStopWait{2};
+  std::unique_lock<std::mutex> lock(shared_->mutex);
+  shared_->quit = true;
+  shared_->Wake();
+  const bool finished = shared_->finishedChanged.wait_for(lock, kStopWait, [&] { return shared_->finished; });
+  lock.unlock();
+  if (finished) {
+    shared_->thread.join();
+  } else {
+    shared_->thread.detach();  // it stops at its next look at quit, or ends with the program
   }
-  shared_->thread.join();
 }
 
 void Bridge::SetTree(const backend::AccessibleTree& tree) {

@@ -23,7 +23,9 @@ class Bridge {
   // Starts the bridge's thread; null where there can be no bridge (NO_AT_BRIDGE set, no thread
   // to be had). A missing or lost accessibility bus is no failure: the program goes on unread.
   static std::unique_ptr<Bridge> Start(Requests requests);
-  ~Bridge();  // stops the thread
+  // Stops the thread, waiting for it a short while: one held up by a bus that does not answer is
+  // left to end on its own, so that the program's end does not wait for the bus.
+  ~Bridge();
   Bridge(const Bridge&) = delete;
   Bridge& operator=(const Bridge&) = delete;
 
@@ -36,8 +38,8 @@ class Bridge {
   struct Shared;
 
  private:
-  explicit Bridge(std::unique_ptr<Shared> shared);
-  std::unique_ptr<Shared> shared_;
+  explicit Bridge(std::shared_ptr<Shared> shared);
+  std::shared_ptr<Shared> shared_;  // the thread holds it too, for as long as it runs
 };
 
 }  // namespace atk

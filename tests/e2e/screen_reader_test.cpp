@@ -3,9 +3,14 @@
 // scale, found by hit testing, its action heard at the device, the focus following the keys. A
 // bus that is not there, or goes away, changes nothing else (and none is started for us);
 // questions with bad arguments get empty answers. A restarted bus is joined again with the whole
-// tree; one that cannot be joined leaves the program as it is without a bus.
+// tree; one that cannot be joined leaves the program as it is without a bus, and one that never
+// answers does not keep it from ending.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -379,6 +384,36 @@ TEST(ScreenReader, ANewBusThatCannotBeJoinedLeavesTheProgramWorkingWithAtMostOne
     EXPECT_LE(lines_of(without_disk_driver_notice(desktop.app->stderr_text())).size(), 1u)
         << desktop.app->stderr_text();
   }
+}
+
+// A bus that takes the connection and never says a word: a socket listening, that no one reads.
+// A desktop's hung bus, or dbus-launch stuck behind a busy X server, looks the same.
+class SilentBus {
+ public:
+  explicit SilentBus(const std::filesystem::path& path) : fd_(socket(AF_UNIX, SOCK_STREAM, 0)) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    if (fd_ < 0 || bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || listen(fd_, 8) != 0)
+      throw std::runtime_error("the silent bus could not listen at " + path.string());
+  }
+  ~SilentBus() { close(fd_); }
+  SilentBus(const SilentBus&) = delete;
+  SilentBus& operator=(const SilentBus&) = delete;
+
+ private:
+  int fd_;
+};
+
+TEST(ScreenReader, ABusThatNeverAnswersDoesNotKeepTheProgramFromEnding) {
+  e2e::TempDir tmp;
+  const SilentBus bus(tmp.path() / "bus");
+  Desktop desktop(Buses::Neither, "", {{"AT_SPI_BUS_ADDRESS", "unix:path=" + (tmp.path() / "bus").string()}});
+  const board::Tile t = board::all_tiles()[56];
+  desktop.app->click(t.centre_x(), t.centre_y());
+  EXPECT_TRUE(heard(desktop.device, "NUM_56")) << "a click on 56 was not heard";
+  // The bridge's thread is still waiting for the bus's first answer, as libdbus would for 25 s.
+  desktop.close();
 }
 
 }  // namespace

@@ -72,36 +72,62 @@ for (const dpr of [1, 2]) {
   });
 }
 
-describe('the opening picture before the program', () => {
-  let server, browser;
+// The site and a browser for a suite, opened before it and closed after it.
+function siteAndBrowser() {
+  const opened = {};
   before(async () => {
-    server = await serve(h.site);
-    browser = await h.launch();
+    opened.server = await serve(h.site);
+    opened.browser = await h.launch();
   });
-  after(async () => { await browser.close(); await server.close(); });
+  after(async () => { await opened.browser.close(); await opened.server.close(); });
+  return opened;
+}
+
+const programScript = /\/tallyo47\.[0-9a-f]+\.js$/;
+
+// A page of a context of its own at a view, every request answered by route: run(page, errors)
+// on it, the context closed after.
+async function onPage(browser, { width, height, dpr }, route, run) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    const errors = h.watchErrors(page);
+    await page.setViewport({ width, height, deviceScaleFactor: dpr });
+    await page.setRequestInterception(true);
+    page.on('request', route);
+    return await run(page, errors);
+  } finally {
+    await context.close();
+  }
+}
+
+// The first pixels (at most ten) where two pictures of one size differ.
+function differences(a, b) {
+  const found = [];
+  for (let y = 0; y < a.height && found.length < 10; ++y)
+    for (let x = 0; x < a.width && found.length < 10; ++x)
+      if (!h.same(a.at(x, y), b.at(x, y))) found.push(`(${x},${y}): ${a.at(x, y)} against ${b.at(x, y)}`);
+  return found;
+}
+
+describe('the opening picture before the program', () => {
+  const opened = siteAndBrowser();
 
   // The canvas as painted: by the page alone (the program's script never arrives), or by the
   // program once it has.
-  async function painted({ width, height, dpr }, withProgram) {
-    const context = await browser.createBrowserContext();
-    try {
-      const page = await context.newPage();
-      const errors = h.watchErrors(page);
-      await page.setViewport({ width, height, deviceScaleFactor: dpr });
-      await page.setRequestInterception(true);
-      page.on('request', (request) => {
-        if (!withProgram && /\/tallyo47\.[0-9a-f]+\.js$/.test(request.url())) request.abort();
-        else request.continue();
-      });
-      await page.goto(server.url);
+  function painted(view, withProgram) {
+    const route = (request) => {
+      if (!withProgram && programScript.test(request.url())) request.abort();
+      else request.continue();
+    };
+    return onPage(opened.browser, view, route, async (page, errors) => {
+      await page.goto(opened.server.url);
       await page.waitForFunction(withProgram ? 'Tallyo.status.paints > 0' : 'Tallyo.status.firstPaintMs !== null',
                                  { timeout: 20000 });
       const image = await h.pixels(page);
       const programPaints = await page.evaluate(() => Tallyo.status.paints);
       return { image, programPaints, errors: errors.filter((e) => !/Failed to load resource/.test(e)) };
-    } finally {
-      await context.close();
-    }
+    });
   }
 
   // Whole ratios and fractional ones, where every edge's rounding shows, wide and tall.
@@ -117,44 +143,29 @@ describe('the opening picture before the program', () => {
       assert.deepEqual([alone.image.width, alone.image.height],
                        [h.scaled(h.designedWidth, dpi), h.scaled(h.designedHeight, dpi)]);
       assert.deepEqual([program.image.width, program.image.height], [alone.image.width, alone.image.height]);
-      const differing = [];
-      for (let y = 0; y < alone.image.height && differing.length < 10; ++y)
-        for (let x = 0; x < alone.image.width && differing.length < 10; ++x)
-          if (!h.same(alone.image.at(x, y), program.image.at(x, y)))
-            differing.push(`(${x},${y}): ${alone.image.at(x, y)} before, ${program.image.at(x, y)} by the program`);
-      assert.deepEqual(differing, []);
+      assert.deepEqual(differences(alone.image, program.image), []);
     });
   }
 });
 
 describe('a press on the opening picture before the program', () => {
-  let server, browser;
-  before(async () => {
-    server = await serve(h.site);
-    browser = await h.launch();
-  });
-  after(async () => { await browser.close(); await server.close(); });
+  const opened = siteAndBrowser();
 
   // The program's script and the font are held back: the page shows the press alone, then the
   // program arrives, takes the press over (the button still down) and paints; the captions are in
   // the browser's own sans-serif in both, as the font has not come.
-  async function pressedThenProgram({ width, height, dpr }, tileIndex) {
-    const context = await browser.createBrowserContext();
-    try {
-      const page = await context.newPage();
-      const errors = h.watchErrors(page);
-      await page.setViewport({ width, height, deviceScaleFactor: dpr });
-      await page.setRequestInterception(true);
-      let releaseProgram;
-      const programHeld = new Promise((resolve) => { releaseProgram = resolve; });
-      page.on('request', (request) => {
-        if (/\/tallyo47\.[0-9a-f]+\.js$/.test(request.url())) programHeld.then(() => request.continue());
-        else if (!/\/font\.[0-9a-f]+\.ttf$/.test(request.url())) request.continue();
-      });
-      await page.goto(server.url, { waitUntil: 'domcontentloaded' });  // the load waits for the program
+  function pressedThenProgram(view, tileIndex) {
+    let releaseProgram;
+    const programHeld = new Promise((resolve) => { releaseProgram = resolve; });
+    const route = (request) => {
+      if (programScript.test(request.url())) programHeld.then(() => request.continue());
+      else if (!/\/font\.[0-9a-f]+\.ttf$/.test(request.url())) request.continue();
+    };
+    return onPage(opened.browser, view, route, async (page, errors) => {
+      await page.goto(opened.server.url, { waitUntil: 'domcontentloaded' });  // the load waits for the program
       await page.waitForFunction('Tallyo.status.firstPaintMs !== null', { timeout: 20000 });
       const opening = await h.pixels(page);
-      const dpi = h.fittingDpi(width, height, dpr);
+      const dpi = h.fittingDpi(view.width, view.height, view.dpr);
       await page.mouse.move(...await h.pagePoint(page, h.tiles(dpi)[tileIndex].centre));
       await page.mouse.down();
       await page.waitForFunction('Tallyo.status.pressesShownEarly === 1', { timeout: 10000 });
@@ -165,17 +176,7 @@ describe('a press on the opening picture before the program', () => {
       const program = await h.pixels(page);
       await page.mouse.up();
       return { opening, early, program, programPaintsThen, errors };
-    } finally {
-      await context.close();
-    }
-  }
-
-  function differences(a, b) {
-    const found = [];
-    for (let y = 0; y < a.height && found.length < 10; ++y)
-      for (let x = 0; x < a.width && found.length < 10; ++x)
-        if (!h.same(a.at(x, y), b.at(x, y))) found.push(`(${x},${y}): ${a.at(x, y)} against ${b.at(x, y)}`);
-    return found;
+    });
   }
 
   // A number, an ordinal and the home tile, at whole and fractional ratios.

@@ -16,11 +16,7 @@ Tallyo.earlyInput = {
   showPress(event) {
     if (Tallyo.ready || !event.isPrimary || event.button !== 0) return;
     const early = Tallyo.earlyInput;
-    if (!early.pressedLooks) {
-      const block = document.getElementById('tallyo-pressed-looks');
-      if (!block) return;
-      early.pressedLooks = JSON.parse(block.textContent);
-    }
+    if (!early.pressedLooks) early.pressedLooks = JSON.parse(document.getElementById('tallyo-pressed-looks').textContent);
     const [x, y] = Tallyo.canvas.pixelAt(event);
     if (Tallyo.canvas.paintPressedTile(x, y, early.pressedLooks)) Tallyo.status.pressesShownEarly++;
   },

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -555,11 +556,27 @@ App::App(XServer& server, EnvChanges env, std::vector<std::string> args, std::st
     : server_(server) {
   Launch launch = launch_command(program, args);
   wine_ = runs_under_wine(program);
-  EnvChanges full = launch.env;
-  full["DISPLAY"] = server.name();
-  full["WAYLAND_DISPLAY"] = std::nullopt;
-  for (auto& [k, v] : env) full[k] = v;
-  proc_ = std::make_unique<Process>(launch.argv, full, tmp_.path() / "stdout", tmp_.path() / "stderr");
+  argv_ = launch.argv;
+  env_ = launch.env;
+  env_["DISPLAY"] = server.name();
+  env_["WAYLAND_DISPLAY"] = std::nullopt;
+  for (auto& [k, v] : env) env_[k] = v;
+  this->launch();
+}
+
+void App::launch() {
+  proc_ = std::make_unique<Process>(argv_, env_, tmp_.path() / "stdout", tmp_.path() / "stderr");
+}
+
+// Wine now and then cannot lay out a new process's address space, whatever the process: a
+// fixed mapping it needs is already taken, and it ends before the program's first line runs.
+// A Windows user never meets that, so it earns the program one more start, not a failure.
+bool App::wine_failed_to_start() const {
+  if (!wine_) return false;
+  const std::string err = stderr_text();
+  for (const char* sign : {"failed to map the shared user data", "could not be mapped at preferred address"})
+    if (err.find(sign) != std::string::npos) return true;
+  return false;
 }
 
 App::~App() {
@@ -600,13 +617,23 @@ Window App::find_window() const {
 void App::wait_for_frame(Ms timeout) {
   auto deadline = Clock::now() + timeout;
   auto left = [&] { return std::max(Ms(0), std::chrono::duration_cast<Ms>(deadline - Clock::now())); };
-  bool ok = wait_until(
-      [&] {
-        if (!proc_->running()) return true;
-        win_ = find_window();
-        return win_ && viewable(dpy(), win_);
-      },
-      left());
+  auto mapped = [&] {
+    return wait_until(
+        [&] {
+          if (!proc_->running()) return true;
+          win_ = find_window();
+          return win_ && viewable(dpy(), win_);
+        },
+        left());
+  };
+  bool ok = mapped();
+  if (!proc_->running() && !relaunched_ && wine_failed_to_start()) {
+    std::fprintf(stderr, "e2e: Wine could not start the program, starting it once more:\n%s", tail(stderr_text()).c_str());
+    proc_->wait(Ms(0));
+    relaunched_ = true;
+    launch();
+    ok = mapped();
+  }
   if (!proc_->running())
     throw std::runtime_error(
         failure("the program ended before its window was ready: " + proc_->wait(Ms(0)).describe()));

@@ -233,11 +233,16 @@ class App {
   XDisplay* dpy() const { return server_.display(); }
   XWindow find_window() const;
   std::string failure(const std::string& what) const;
+  void launch();
+  bool wine_failed_to_start() const;
 
   XServer& server_;
   TempDir tmp_;
+  std::vector<std::string> argv_;
+  EnvChanges env_;
   std::unique_ptr<Process> proc_;
   bool wine_ = false;  // the program runs under Wine
+  bool relaunched_ = false;
   XWindow win_ = 0;
 };
 

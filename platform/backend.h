@@ -161,7 +161,9 @@ bool SetFullScreen(WindowHandle window, bool fullScreen);
 // platform's focus event for it; nothing else raises one.
 void UpdateAccessibleTree(WindowHandle window, const AccessibleTree& tree);
 // Delivers events to the window owners until QuitMessageLoop is called; sleeps while idle.
-void RunMessageLoop();
+// Answers whether the loop has ended: false where the platform goes on delivering them itself
+// once the program's start has returned (a browser page), and the windows are to stay.
+bool RunMessageLoop();
 void QuitMessageLoop();
 // Shows the message to the user, in a box where a display allows, always on standard error.
 void ShowErrorBox(const Text& title, const Text& message);

@@ -93,7 +93,7 @@ bool SetFullScreen(WindowHandle, bool fullScreen) {
 }
 void UpdateAccessibleTree(WindowHandle, const AccessibleTree& tree) { headless::AccessibleTrees().push_back(tree); }
 // No loop to run: tests call the form's input handlers themselves.
-void RunMessageLoop() {}
+bool RunMessageLoop() { return true; }
 void QuitMessageLoop() {}
 void ShowErrorBox(const Text& title, const Text& message) {
   std::fprintf(stderr, "%s: %s\n", vcl::StringToUtf8(title).c_str(), vcl::StringToUtf8(message).c_str());

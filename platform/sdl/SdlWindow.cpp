@@ -357,13 +357,14 @@ void UpdateAccessibleTree(WindowHandle window, const AccessibleTree& tree) {
   static_cast<SdlMainWindow*>(window)->accessible.SetTree(tree);
 }
 
-void RunMessageLoop() {
+bool RunMessageLoop() {
   state.quitRequested = false;
   SDL_Event event;
   while (!state.quitRequested) {
     if (!SDL_WaitEvent(&event)) throw Error("Lost the window's events");
     if (state.main) Dispatch(*state.main, event);
   }
+  return true;
 }
 
 void QuitMessageLoop() { state.quitRequested = true; }

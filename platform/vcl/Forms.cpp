@@ -416,7 +416,7 @@ void TApplication::Run() {
   try {
     if (mainForm_ && mainForm_->Visible()) {
       mainForm_->Show();
-      Checked(backend::RunMessageLoop);
+      if (!Checked(backend::RunMessageLoop)) return;  // the platform runs the events on: the forms stay
     }
   } catch (...) {
     Finish();

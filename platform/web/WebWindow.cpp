@@ -134,9 +134,10 @@ void UpdateAccessibleTree(WindowHandle, const AccessibleTree& tree) {
   tallyo_page_accessible_end(tree.focused);
 }
 
-// The browser runs the events; main() returns into it with the program left alive, so the
-// forms are not destroyed as they would be when a desktop loop ends.
-void RunMessageLoop() { emscripten_exit_with_live_runtime(); }
+// The browser runs the events: main() returns into it with the program left alive and its forms
+// whole. A plain return, not an unwind thrown through the program's frames, which costs a slow
+// tablet several milliseconds of its start.
+bool RunMessageLoop() { return false; }
 
 // A page is closed by its browser; nothing asks it to end.
 void QuitMessageLoop() {}

@@ -129,11 +129,11 @@ void UpdateAccessibleTree(WindowHandle window, const AccessibleTree& tree) {
   win32::TakeAccessibleTree(win32::MainOf(window), tree);
 }
 
-void RunMessageLoop() {
+bool RunMessageLoop() {
   MSG message;
   for (;;) {
     const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-    if (got == 0) break;  // WM_QUIT
+    if (got == 0) return true;  // WM_QUIT
     if (got < 0) throw win32::Error("Lost the window's messages");
     TranslateMessage(&message);
     DispatchMessageW(&message);

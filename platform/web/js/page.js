@@ -78,6 +78,12 @@ Tallyo.call = function (name, ...args) {
 // (with its static objects), the browser's time zone looked at (the first look is slow, and the
 // board asks the hour as it opens), then main(), which opens the board.
 Module['noInitialRun'] = true;
+// Emscripten ends main()'s return by throwing, to stop whoever called it. A page's program lives
+// on in its events, and that throw costs a slow tablet milliseconds of its start: a return with 0
+// is let through. Anything else thrown still goes on its way.
+Module['quit'] = (status, thrown) => {
+  if (!(status === 0 && thrown && thrown.name === 'ExitStatus')) throw thrown;
+};
 Module['onRuntimeInitialized'] = () => Tallyo.soon(() => {
   Module['_tallyo_web_look_at_clock']();
   Tallyo.soon(() => {

@@ -18,10 +18,9 @@ bool IsThisExecutable(HMODULE module) { return module == nullptr || module == Th
 bool IsName(LPCWSTR text) { return reinterpret_cast<std::uintptr_t>(text) >= 0x10000; }
 
 // The table writes a numbered type as resource scripts do: "#10" for raw data.
-bool SameType(const wchar_t* entryType, LPCWSTR type) {
-  if (IsName(type)) return std::wcscmp(entryType, type) == 0;
-  const std::wstring numbered = L"#" + std::to_wstring(reinterpret_cast<std::uintptr_t>(type));
-  return numbered == entryType;
+std::wstring TypeAsWritten(LPCWSTR type) {
+  if (IsName(type)) return type;
+  return L"#" + std::to_wstring(reinterpret_cast<std::uintptr_t>(type));
 }
 
 const EmbeddedResource* AsEntry(HRSRC resource) {
@@ -34,9 +33,11 @@ HMODULE GetModuleHandleW(LPCWSTR name) { return name == nullptr ? ThisExecutable
 
 HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type) {
   if (!IsThisExecutable(module) || !IsName(name) || !type) return nullptr;
+  // Written out once, not for each entry: the table holds every recording's name too.
+  const std::wstring typeAsWritten = TypeAsWritten(type);
   for (std::size_t i = 0; i < EmbeddedResourceCount; ++i) {
     const EmbeddedResource& entry = EmbeddedResources[i];
-    if (SameType(entry.type, type) && std::wcscmp(entry.name, name) == 0) {
+    if (typeAsWritten == entry.type && std::wcscmp(entry.name, name) == 0) {
       return reinterpret_cast<HRSRC>(const_cast<EmbeddedResource*>(&entry));
     }
   }

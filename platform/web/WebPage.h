@@ -21,11 +21,10 @@ void tallyo_page_set_title(const char16_t* text, std::size_t length);
 void tallyo_page_set_timer(unsigned ms);
 void tallyo_page_kill_timer();
 
-// The accessible tree: begun, one node at a time, then ended, when the DOM is brought up to date.
-void tallyo_page_accessible_begin(const char16_t* name, std::size_t length);
-void tallyo_page_accessible_node(int link, const char16_t* name, std::size_t length, int left, int top, int width,
-                                 int height);
-void tallyo_page_accessible_end(int focused);
+// The accessible tree, whole: the window's name; each node as seven numbers (link or not, its
+// name's start and length in `names`, left, top, width, height); the focused node or -1.
+void tallyo_page_accessible_tree(const char16_t* name, std::size_t length, const char16_t* names,
+                                 const std::int32_t* nodes, std::size_t count, int focused);
 
 // Sound and shell.
 void tallyo_page_play(const char* name, std::size_t length);

@@ -6,11 +6,13 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <exception>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "WebCanvas.h"
 #include "WebKeys.h"
@@ -125,13 +127,21 @@ bool SetFullScreen(WindowHandle, bool) {
   return false;
 }
 
+// In one call, not one a node: each call into the page's script costs, and the board has over a
+// hundred nodes, all given as it opens.
 void UpdateAccessibleTree(WindowHandle, const AccessibleTree& tree) {
-  tallyo_page_accessible_begin(tree.name.data(), tree.name.size());
+  std::u16string names;
+  std::vector<std::int32_t> nodes;
+  nodes.reserve(tree.nodes.size() * 7);
   for (const AccessibleNode& node : tree.nodes) {
-    tallyo_page_accessible_node(node.role == AccessibleRole::Link ? 1 : 0, node.name.data(), node.name.size(),
-                                node.left, node.top, node.width, node.height);
+    const auto start = static_cast<std::int32_t>(names.size());
+    names += node.name;
+    nodes.insert(nodes.end(), {node.role == AccessibleRole::Link ? 1 : 0, start,
+                               static_cast<std::int32_t>(node.name.size()), node.left, node.top, node.width,
+                               node.height});
   }
-  tallyo_page_accessible_end(tree.focused);
+  tallyo_page_accessible_tree(tree.name.data(), tree.name.size(), names.data(), nodes.data(), tree.nodes.size(),
+                              tree.focused);
 }
 
 // The browser runs the events: main() returns into it with the program left alive and its forms

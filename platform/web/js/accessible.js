@@ -6,18 +6,12 @@
 Tallyo.accessible = {
   layer: document.getElementById('tiles'),
   nodes: [],      // as last given: {link, name, left, top, width, height}
-  pending: null,  // the tree being given
   waiting: null,  // {tree, focused}: given before the first paint, not shown yet
   elements: [],
   focusing: false,  // the program itself is moving the focus
 
-  begin(name) { this.pending = { name, nodes: [] }; },
-
-  node(link, name, left, top, width, height) { this.pending.nodes.push({ link, name, left, top, width, height }); },
-
-  end(focused) {
-    const tree = this.pending;
-    this.pending = null;
+  // The program's tree, {name, nodes}, and the node it has focused (-1 for none).
+  take(tree, focused) {
     // Until the program has first painted its buttons wait: making and laying out a hundred of
     // them would come before its first picture.
     if (Tallyo.status.paints === 0) {

@@ -139,6 +139,9 @@ async function load(page, url, kind, { tap = false } = {}) {
              presses: window.benchPresses }; })()`);
   read.before = read.longTasks.filter(([start]) => start < read.paintedMs).map(([, d]) => d);
   read.after = read.longTasks.filter(([start]) => start >= read.paintedMs).map(([, d]) => d);
+  // The program's start (its main()) is the task the page's ready moment falls in.
+  read.startAfter = read.longTasks.filter(([start, d]) => start >= read.paintedMs && start <= read.readyMs &&
+                                                          read.readyMs <= start + d + 1).map(([, d]) => d);
   read.renderingAfter = read.rendering.filter(([start, d]) => start >= read.paintedMs && d > 50).map(([, d]) => d);
   return read;
 }
@@ -198,9 +201,10 @@ console.log(`long tasks on the main thread (over 50 ms), every run cold and warm
 for (const [name, what] of [['site', 'site'], ['one-file page', 'single'], ['floor', 'floor']]) {
   const all = loads[what].flatMap((l) => [l.cold, l.warm]);
   const before = all.map((l) => l.before), after = all.map((l) => l.after);
+  const start = what === 'floor' ? '' : `; ${all.flatMap((l) => l.startAfter).length} of them the program's start`;
   console.log(`  ${(name + ':').padEnd(15)}before the first paint: at most ${longest(before.flat()).toFixed(0)} ms ` +
               `(${median(before.map((b) => b.length))} tasks a load, median); after it, until loaded and 1 s more: ` +
-              `${after.flat().length} tasks, the longest ${longest(after.flat()).toFixed(0)} ms`);
+              `${after.flat().length} tasks, the longest ${longest(after.flat()).toFixed(0)} ms${start}`);
 }
 console.log(`a frame's rendering (its animation-frame callbacks, style, layout, paint) over 50 ms after the first paint, every run cold and warm${label}:`);
 for (const [name, what] of [['site', 'site'], ['one-file page', 'single'], ['floor', 'floor']]) {

@@ -53,6 +53,7 @@ add_dependencies(tallyo_web_resources tallyo_stored_form)
 
 add_library(tallyo_web OBJECT
   platform/posix/Main.cpp
+  platform/web/BeforeMain.cpp
   platform/web/WebWindow.cpp
   platform/web/WebCanvas.cpp
   platform/web/WebKeys.cpp

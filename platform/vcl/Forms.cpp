@@ -3,6 +3,8 @@
 #include "Forms.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "StoredForm.h"
 
@@ -19,10 +21,33 @@ static auto Checked(Call&& call) {
 }
 
 // The stored form under a resource name, read; a missing one is as much a fault as a bad one.
-static TFormDefinition StoredFormNamed(const String& resourceName) {
+static TFormDefinition ReadStoredForm(const String& resourceName) {
   const backend::Bytes stored = backend::FormResource(resourceName);
   if (!stored.data) throw Exception(u"Resource " + resourceName + u" not found");
   return ReadFormDefinition(stored.data, stored.size);
+}
+
+// Stored forms read ahead, each until a form is created from it.
+static std::map<String, TFormDefinition>& FormsReadAhead() {
+  static std::map<String, TFormDefinition> read;
+  return read;
+}
+
+void ReadStoredFormAhead(const String& resourceName) {
+  try {
+    FormsReadAhead().insert_or_assign(resourceName, ReadStoredForm(resourceName));
+  } catch (const Exception&) {
+    FormsReadAhead().erase(resourceName);  // read again, and its fault told, at its form's creation
+  }
+}
+
+static TFormDefinition StoredFormNamed(const String& resourceName) {
+  auto& readAhead = FormsReadAhead();
+  const auto found = readAhead.find(resourceName);
+  if (found == readAhead.end()) return ReadStoredForm(resourceName);
+  TFormDefinition definition = std::move(found->second);
+  readAhead.erase(found);
+  return definition;
 }
 
 // The published method the definition names for an event, of the event's own kind.

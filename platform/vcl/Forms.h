@@ -180,4 +180,10 @@ class TApplication : public TComponent {
 
 extern TApplication* Application;
 
+// Reads the form stored under that name now, for a form to be created from it later: where a
+// platform can give the reading a moment of its own ahead of the program's start (a page, in a
+// task before main()). A stored form that cannot be read is left for its form's creation to read
+// again and report.
+void ReadStoredFormAhead(const String& resourceName);
+
 }  // namespace vcl

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -161,11 +160,6 @@ void ShowErrorBox(const Text& title, const Text& message) {
 
 // The page's events, called by its script.
 extern "C" {
-
-// Called by the page in a task of its own before main(): the board asks the hour as it opens,
-// and the browser's first look at its time zone, which names the zone, takes long enough on a
-// slow tablet to make the program's start one long task.
-EMSCRIPTEN_KEEPALIVE void tallyo_web_look_at_clock() { tzset(); }
 
 EMSCRIPTEN_KEEPALIVE void tallyo_web_paint() {
   state.paintRequested = false;

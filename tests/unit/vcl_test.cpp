@@ -135,6 +135,38 @@ TEST(ParentFontTest, AChildTakesItsParentsFontUntilItChangesItsOwn) {
   EXPECT_EQ(panel->Font().Style(), TFontStyles{fsBold});
 }
 
+// The program's main form as stored (TFORM1), with the handlers it names doing nothing.
+struct StoredMainForm : TForm {
+  StoredMainForm()
+      : TForm(nullptr, u"TFORM1",
+              {{u"FormShow", Method<&StoredMainForm::FormShow>(this)},
+               {u"FormClose", Method<&StoredMainForm::FormClose>(this)}}) {}
+  void FormShow(TObject*) {}
+  void FormClose(TObject*, TCloseAction&) {}
+};
+
+// A stored form read ahead serves the next form made from it; the one after reads it again, so
+// each is the whole stored form.
+TEST(ReadAheadTest, EachFormMadeFromAStoredFormReadAheadIsWhole) {
+  ReadStoredFormAhead(u"TFORM1");
+  for (int made = 0; made < 2; ++made) {
+    const StoredMainForm form;
+    EXPECT_EQ(form.Caption(), u"Tallyo_47") << "form " << made;
+    EXPECT_EQ(form.Color(), clNavy) << "form " << made;
+  }
+}
+
+// Missing when read ahead, a stored form is still the fault it always was, where its form is made.
+TEST(ReadAheadTest, AStoredFormThatCannotBeReadAheadFailsWhereItsFormIsMade) {
+  EXPECT_NO_THROW(ReadStoredFormAhead(u"NO_SUCH_FORM"));
+  try {
+    const TForm form(nullptr, u"NO_SUCH_FORM", {});
+    ADD_FAILURE() << "a form was made from a stored form that is not there";
+  } catch (const Exception& error) {
+    EXPECT_EQ(error.Message(), u"Resource NO_SUCH_FORM not found");
+  }
+}
+
 // A form that notes, as it is destroyed, what its owner and the global application are then.
 struct LifetimeProbe : TForm {
   explicit LifetimeProbe(TComponent* owner) : TForm(owner, TFormDefinition{}) {}

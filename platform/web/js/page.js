@@ -74,9 +74,9 @@ Tallyo.whenReady = function (call) {
 Tallyo.call = function (name, ...args) {
   return Tallyo.whenReady(() => Module['_' + name](...args));
 };
-// The program starts in three tasks, so that none is long on a slow tablet: its wasm made ready
+// The program starts in four tasks, so that none is long on a slow tablet: its wasm made ready
 // (with its static objects), the browser's time zone looked at (the first look is slow, and the
-// board asks the hour as it opens), then main(), which opens the board.
+// board asks the hour as it opens), its stored forms read, then main(), which opens the board.
 Module['noInitialRun'] = true;
 // Emscripten ends main()'s return by throwing, to stop whoever called it. A page's program lives
 // on in its events, and that throw costs a slow tablet milliseconds of its start: a return with 0
@@ -87,11 +87,14 @@ Module['quit'] = (status, thrown) => {
 Module['onRuntimeInitialized'] = () => Tallyo.soon(() => {
   Module['_tallyo_web_look_at_clock']();
   Tallyo.soon(() => {
-    Module['callMain']([]);
-    Tallyo.ready = true;
-    Tallyo.earlyInput.programReady();
-    Tallyo.status.readyMs = performance.now();
-    for (const call of Tallyo.waiting.splice(0)) call();
+    Module['_tallyo_web_read_forms_ahead']();
+    Tallyo.soon(() => {
+      Module['callMain']([]);
+      Tallyo.ready = true;
+      Tallyo.earlyInput.programReady();
+      Tallyo.status.readyMs = performance.now();
+      for (const call of Tallyo.waiting.splice(0)) call();
+    });
   });
 });
 

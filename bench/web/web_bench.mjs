@@ -73,7 +73,10 @@ function watchMainThread() {
   new PerformanceObserver((list) => {
     for (const entry of list.getEntries()) {
       const rendering = entry.renderStart ? entry.startTime + entry.duration - entry.renderStart : 0;
-      window.benchRendering.push([entry.startTime, rendering]);
+      // What ran longest in it, as Chromium names the script's entry (a timer, a promise's
+      // callback, an animation frame's...), to tell a long task's cause.
+      const longest = entry.scripts.reduce((a, b) => (b.duration > (a ? a.duration : -1) ? b : a), null);
+      window.benchRendering.push([entry.startTime, rendering, longest ? longest.invoker : '']);
     }
   }).observe({ type: 'long-animation-frame', buffered: true });
   const programThere = () => window.Tallyo === undefined || Tallyo.ready !== false;
@@ -142,6 +145,13 @@ async function load(page, url, kind, { tap = false } = {}) {
   // The program's start (its main()) is the task the page's ready moment falls in.
   read.startAfter = read.longTasks.filter(([start, d]) => start >= read.paintedMs && start <= read.readyMs &&
                                                           read.readyMs <= start + d + 1).map(([, d]) => d);
+  // The others: what ran longest in the long animation frame each began.
+  read.othersAfter = read.longTasks.filter(([start, d]) => start >= read.paintedMs &&
+                                                           !(start <= read.readyMs && read.readyMs <= start + d + 1))
+    .map(([start, d]) => {
+      const frame = read.rendering.find(([at]) => Math.abs(at - start) < 1);
+      return `${Math.round(d)} ms ${frame && frame[2] ? frame[2] : '(no script named)'}`;
+    });
   read.renderingAfter = read.rendering.filter(([start, d]) => start >= read.paintedMs && d > 50).map(([, d]) => d);
   return read;
 }
@@ -205,6 +215,8 @@ for (const [name, what] of [['site', 'site'], ['one-file page', 'single'], ['flo
   console.log(`  ${(name + ':').padEnd(15)}before the first paint: at most ${longest(before.flat()).toFixed(0)} ms ` +
               `(${median(before.map((b) => b.length))} tasks a load, median); after it, until loaded and 1 s more: ` +
               `${after.flat().length} tasks, the longest ${longest(after.flat()).toFixed(0)} ms${start}`);
+  const others = all.flatMap((l) => l.othersAfter || []);
+  if (what !== 'floor' && others.length > 0) console.log(`${' '.repeat(17)}the others: ${others.join('; ')}`);
 }
 console.log(`a frame's rendering (its animation-frame callbacks, style, layout, paint) over 50 ms after the first paint, every run cold and warm${label}:`);
 for (const [name, what] of [['site', 'site'], ['one-file page', 'single'], ['floor', 'floor']]) {

@@ -36,8 +36,10 @@ static std::map<String, TFormDefinition>& FormsReadAhead() {
 void ReadStoredFormAhead(const String& resourceName) {
   try {
     FormsReadAhead().insert_or_assign(resourceName, ReadStoredForm(resourceName));
-  } catch (const Exception&) {
-    FormsReadAhead().erase(resourceName);  // read again, and its fault told, at its form's creation
+  } catch (...) {
+    // Whatever went wrong, the form's creation reads it again and tells the fault there, in
+    // the program's start, where it is shown.
+    FormsReadAhead().erase(resourceName);
   }
 }
 

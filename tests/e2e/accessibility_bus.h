@@ -4,6 +4,7 @@
 // pyatspi). Header-only so the benchmarks can use it too.
 #pragma once
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -90,25 +91,41 @@ class Bus {
     launcher_ = start_bus_launcher(env_, tmp_.path());
   }
   // In its place, a stand-in that answers as `mode` says (fake_bus_launcher.py), its output in
-  // `out`; returned once it owns the bus's name.
+  // `out`; returned once it owns the bus's name. The session bus can start a launcher for the
+  // name itself, at any call to it while it has no owner: one it started before the stand-in
+  // took the name is killed, and the stand-in, which gives up at once on a name taken, tries
+  // again.
   std::unique_ptr<e2e::Process> replace_accessibility_bus_with(const std::string& mode,
                                                                const std::filesystem::path& out) {
     launcher_->kill_group();
-    auto fake = std::make_unique<e2e::Process>(
-        std::vector<std::string>{kPython, (client_script().parent_path() / "fake_bus_launcher.py").string(), mode},
-        env_, out, out.string() + ".err");
     // Told by the stand-in itself: one that goes away when asked may be gone by the time we look.
     const auto said = [&] {
       std::ifstream in(out);
       return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     };
-    if (!e2e::wait_until([&] { return said().find("owned") != std::string::npos; }, e2e::Ms(15000)))
-    {
-      std::ifstream err(out.string() + ".err");
-      throw std::runtime_error("the stand-in did not take the bus's name:\n" +
-                               std::string(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>()));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (attempt > 0) kill_accessibility_bus_owner();
+      auto fake = std::make_unique<e2e::Process>(
+          std::vector<std::string>{kPython, (client_script().parent_path() / "fake_bus_launcher.py").string(), mode},
+          env_, out, out.string() + ".err");
+      e2e::wait_until([&] { return said().find("owned") != std::string::npos || !fake->running(); }, e2e::Ms(15000));
+      if (said().find("owned") != std::string::npos) return fake;
     }
-    return fake;
+    std::ifstream err(out.string() + ".err");
+    throw std::runtime_error("the stand-in did not take the bus's name:\n" +
+                             std::string(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>()));
+  }
+  // Whatever owns the accessibility bus's name now, killed.
+  void kill_accessibility_bus_owner() const {
+    const e2e::RunResult r = e2e::run_program(
+        "dbus-send", {"--session", "--dest=org.freedesktop.DBus", "--print-reply", "/org/freedesktop/DBus",
+                      "org.freedesktop.DBus.GetConnectionUnixProcessID", "string:org.a11y.Bus"},
+        env_, e2e::Ms(5000));
+    const std::size_t at = r.out.find("uint32 ");
+    if (at == std::string::npos) return;  // no owner: nothing to kill
+    const pid_t owner = static_cast<pid_t>(std::stol(r.out.substr(at + 7)));
+    if (owner > 0) ::kill(owner, SIGKILL);
+    e2e::wait_until([&] { return !accessibility_bus_runs(); }, e2e::Ms(5000));
   }
   void kill_session_bus() { session_->kill_group(); }
 

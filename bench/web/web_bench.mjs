@@ -141,13 +141,13 @@ async function load(page, url, kind, { tap = false } = {}) {
     return { ...r, fcpMs: fcp ? fcp.startTime : null, longTasks: window.benchLongTasks, rendering: window.benchRendering,
              presses: window.benchPresses }; })()`);
   read.before = read.longTasks.filter(([start]) => start < read.paintedMs).map(([, d]) => d);
-  read.after = read.longTasks.filter(([start]) => start >= read.paintedMs).map(([, d]) => d);
+  const after = read.longTasks.filter(([start]) => start >= read.paintedMs);
+  read.after = after.map(([, d]) => d);
   // The program's start (its main()) is the task the page's ready moment falls in.
-  read.startAfter = read.longTasks.filter(([start, d]) => start >= read.paintedMs && start <= read.readyMs &&
-                                                          read.readyMs <= start + d + 1).map(([, d]) => d);
+  const isStart = ([start, d]) => start <= read.readyMs && read.readyMs <= start + d + 1;
+  read.startAfter = after.filter(isStart).map(([, d]) => d);
   // The others: what ran longest in the long animation frame each began.
-  read.othersAfter = read.longTasks.filter(([start, d]) => start >= read.paintedMs &&
-                                                           !(start <= read.readyMs && read.readyMs <= start + d + 1))
+  read.othersAfter = after.filter((task) => !isStart(task))
     .map(([start, d]) => {
       const frame = read.rendering.find(([at]) => Math.abs(at - start) < 1);
       return `${Math.round(d)} ms ${frame && frame[2] ? frame[2] : '(no script named)'}`;

@@ -44,16 +44,21 @@ Tallyo.keepAll = function () {
   if (Tallyo.worker && navigator.serviceWorker.controller) navigator.serviceWorker.controller.postMessage('keep-all');
 };
 
+// Each step in a task of its own, in turn: post() posts the next once the one before has run.
+Tallyo.inTurn = function (steps, post) {
+  const next = () => {
+    steps.shift()();
+    if (steps.length > 0) post(next);
+  };
+  post(next);
+};
+
 // What the first picture did not need, each in a task of its own after it: the service worker,
 // the buttons a screen reader reads, the font, then the recordings.
 Tallyo.afterFirstPaint = function () {
-  const steps = [() => Tallyo.startWorker(), () => Tallyo.accessible.afterFirstPaint(),
-                 () => Tallyo.canvas.loadFont(Tallyo.files.table.font), () => Tallyo.sound.startFetching()];
-  const next = () => {
-    steps.shift()();
-    if (steps.length > 0) setTimeout(next, 0);
-  };
-  setTimeout(next, 0);
+  Tallyo.inTurn([() => Tallyo.startWorker(), () => Tallyo.accessible.afterFirstPaint(),
+                 () => Tallyo.canvas.loadFont(Tallyo.files.table.font), () => Tallyo.sound.startFetching()],
+                (task) => setTimeout(task, 0));
 };
 
 // A task of its own, ahead of the browser's reading of the rest of the page where it can be.
@@ -84,19 +89,17 @@ Module['noInitialRun'] = true;
 Module['quit'] = (status, thrown) => {
   if (!(status === 0 && thrown && thrown.name === 'ExitStatus')) throw thrown;
 };
-Module['onRuntimeInitialized'] = () => Tallyo.soon(() => {
-  Module['_tallyo_web_look_at_clock']();
-  Tallyo.soon(() => {
-    Module['_tallyo_web_read_forms_ahead']();
-    Tallyo.soon(() => {
-      Module['callMain']([]);
-      Tallyo.ready = true;
-      Tallyo.earlyInput.programReady();
-      Tallyo.status.readyMs = performance.now();
-      for (const call of Tallyo.waiting.splice(0)) call();
-    });
-  });
-});
+Module['onRuntimeInitialized'] = () => Tallyo.inTurn([
+  () => Module['_tallyo_web_look_at_clock'](),
+  () => Module['_tallyo_web_read_forms_ahead'](),
+  () => {
+    Module['callMain']([]);
+    Tallyo.ready = true;
+    Tallyo.earlyInput.programReady();
+    Tallyo.status.readyMs = performance.now();
+    for (const call of Tallyo.waiting.splice(0)) call();
+  },
+], Tallyo.soon);
 
 Tallyo.timer = {
   id: null,

@@ -186,9 +186,10 @@ def hashed_copy(source, out, folder, stem, extension):
 def site(out, page_dir, program_js, program_wasm, font, flac_dir, picture, scripts, icons):
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(out)
-    files = {"tallyo47.wasm": hashed_copy(program_wasm, out, "", "tallyo47", "wasm"),
-             "font": {"url": hashed_copy(font, out, "", "font", "ttf")}}
     program = hashed_copy(program_js, out, "", "tallyo47", "js")
+    files = {"tallyo47.wasm": hashed_copy(program_wasm, out, "", "tallyo47", "wasm"),
+             "tallyo47.js": {"url": program},
+             "font": {"url": hashed_copy(font, out, "", "font", "ttf")}}
     recordings = []
     for name, path in recordings_in(flac_dir):
         recordings.append([name, flac_rate(path), {"url": hashed_copy(path, out, "recordings", name, "flac")}])
@@ -205,14 +206,15 @@ def site(out, page_dir, program_js, program_wasm, font, flac_dir, picture, scrip
                       # the page's thread, a long task on a slow tablet.
                       f'<link rel="icon" href="{icon["tallyo47-128.png"]}" type="image/png" sizes="128x128">',
                       f'<link rel="apple-touch-icon" href="{icon["tallyo47-256.png"]}">',
-                      # Fetched while the script is, to be compiled as it arrives.
+                      # Fetched from the head on, to be there once the first frame is up: the
+                      # program's script is run then, and the wasm compiled as it arrives.
+                      f'<link rel="preload" href="{program}" as="script">',
                       f'<link rel="preload" href="{files["tallyo47.wasm"]}" as="fetch" type="application/wasm"'
                       ' crossorigin>'])
-    # The page registers its worker once the board is painted (js/page.js). The program runs as
-    # soon as it has arrived, whatever the parser is doing.
+    # The page registers its worker once the board is painted, and runs the program's script then
+    # (js/page.js, js/files.js).
     settings = {"TALLYO_FILES": files, "TALLYO_RECORDINGS": recordings, "TALLYO_SERVICE_WORKER": "sw.js"}
-    write(os.path.join(out, "index.html"),
-          page(page_dir, head, page_scripts(settings, picture, scripts), f'<script async src="{program}"></script>'))
+    write(os.path.join(out, "index.html"), page(page_dir, head, page_scripts(settings, picture, scripts), ""))
     kept, digest = ["./"], hashlib.sha256()
     for root, _, names in sorted(os.walk(out)):
         for name in sorted(names):
@@ -247,7 +249,7 @@ def single(out, page_dir, program_js, program_wasm, font, flac_dir, picture, scr
     # up (js/files.js): run where the parser meets it, it would come before the first frame.
     program = (inline_script(open(program_js, encoding="utf-8").read(), program_js,
                              ' type="text/x-tallyo-program" id="tallyo-program"') + "\n" +
-               "<script>Tallyo.files.programArrived('tallyo-program');</script>")
+               "<script>Tallyo.files.programArrived({element: 'tallyo-program'});</script>")
     settings = {"TALLYO_FILES": files, "TALLYO_RECORDINGS": recordings}
     write(out, in_ascii(page(page_dir, head, page_scripts(settings, picture, scripts),
                              data_block("tallyo-wasm", "application/wasm", program_wasm) + "\n" + program,

@@ -113,8 +113,8 @@ function differences(a, b) {
 describe('the opening picture before the program', () => {
   const opened = siteAndBrowser();
 
-  // The canvas as painted: by the page alone (the program's script never arrives), or by the
-  // program once it has.
+  // The canvas as painted: by the page alone (the program's script never arrives, which the page
+  // then says), or by the program once it has.
   function painted(view, withProgram) {
     const route = (request) => {
       if (!withProgram && programScript.test(request.url())) request.abort();
@@ -126,7 +126,8 @@ describe('the opening picture before the program', () => {
                                  { timeout: 20000 });
       const image = await h.pixels(page);
       const programPaints = await page.evaluate(() => Tallyo.status.paints);
-      return { image, programPaints, errors: errors.filter((e) => !/Failed to load resource/.test(e)) };
+      const expected = /Failed to load resource|The program did not load/;
+      return { image, programPaints, errors: errors.filter((e) => !expected.test(e)) };
     });
   }
 

@@ -37,9 +37,9 @@ function versionB() {
   fs.rmSync(path.join(b, scriptA));
   const edit = (file, change) => fs.writeFileSync(file, change(fs.readFileSync(file, 'utf8')));
   for (const [folder, version] of [[a, 'A'], [b, 'B']]) {
-    edit(path.join(folder, 'index.html'), (text) => (version === 'B' ? text.replace(scriptA, scriptB) : text)
+    edit(path.join(folder, 'index.html'), (text) => (version === 'B' ? text.replaceAll(scriptA, scriptB) : text)
       .replace('<head>', `<head>\n<meta name="tallyo-version" content="${version}">`));
-    edit(path.join(folder, 'sw.js'), (text) => (version === 'B' ? text.replace(scriptA, scriptB) : text)
+    edit(path.join(folder, 'sw.js'), (text) => (version === 'B' ? text.replaceAll(scriptA, scriptB) : text)
       .replace(/const CACHE = '([^']+)'/, `const CACHE = '$1${version}'`));
   }
   return { a, b, scriptA, scriptB };
@@ -151,15 +151,16 @@ describe('a recording that fails to arrive', () => {
   }
 });
 
-describe('the program\'s wasm', () => {
+describe('the program\'s files', () => {
   const cases = [
-    ['missing', 'the page says the program did not load', false],
-    ['cut', 'the page says the program did not load', false],
-    ['untyped', 'it is compiled once whole and the board opens', true],
+    ['wasm', 'missing', 'the page says the program did not load', false],
+    ['wasm', 'cut', 'the page says the program did not load', false],
+    ['wasm', 'untyped', 'it is compiled once whole and the board opens', true],
+    ['js', 'missing', 'the page says the program did not load', false],
   ];
-  for (const [how, outcome, opens] of cases) {
-    test(`(${how}): ${outcome}`, async () => {
-      const name = fs.readdirSync(h.site).find((file) => /^tallyo47\.[0-9a-f]+\.wasm$/.test(file));
+  for (const [kind, how, outcome, opens] of cases) {
+    test(`its ${kind} (${how}): ${outcome}`, async () => {
+      const name = fs.readdirSync(h.site).find((file) => new RegExp(`^tallyo47\\.[0-9a-f]+\\.${kind}$`).test(file));
       const server = await serve(h.site);
       server.broken.set(name, how);
       const context = await browser.createBrowserContext();

@@ -2,7 +2,7 @@
 // (TALLYO_FILES maps the program's own names to them); in the one-file page they are base64 in
 // data blocks (script elements of the file's own type, which the browser does not run), read
 // through data: addresses so that the browser, not the page's thread, decodes them. The site's
-// wasm is compiled as it arrives, from the moment the page is read.
+// wasm is compiled as it arrives, from the first frame on.
 Tallyo.files = {
   table: typeof TALLYO_FILES !== 'undefined' ? TALLYO_FILES : {},
 
@@ -23,23 +23,43 @@ Tallyo.files = {
     return this.parsed.then(() => fetch(this.address(source)));
   },
 
-  // The one-file page's program: its script in a block of its own, which the parser does not
-  // run (running it there would come before the first frame), run once the opening picture is
-  // up and the parser has passed the block, in a task of its own.
-  programBlock: null,
-  programArrived(id) {
-    this.programBlock = document.getElementById(id);
+  // The program's script, run once the opening picture is up, in a task of its own: run where the
+  // parser meets it (the one-file page's) or as soon as it has arrived (the site's), it would come
+  // before the first frame. The site's lies beside the page ({url}, fetched since the head by its
+  // preload); the one-file page's is in a block of its own ({element}), which the parser does not
+  // run, announced once the parser has passed it.
+  program: null,
+  programArrived(source) {
+    this.program = source;
     this.runProgramWhenPainted();
   },
   runProgramWhenPainted() {
-    if (!this.programBlock || Tallyo.status.firstPaintMs === null) return;
-    const block = this.programBlock;
-    this.programBlock = null;
+    if (!this.program || Tallyo.status.firstPaintMs === null) return;
+    const source = this.program;
+    this.program = null;
     Tallyo.soon(() => {
+      // The site's wasm is compiled from here on, as it arrives, while the program's script is run.
+      if (typeof this.table['tallyo47.wasm'] === 'string') this.wasm();
       const program = document.createElement('script');
-      program.textContent = block.textContent;
+      if (source.url === undefined) program.textContent = document.getElementById(source.element).textContent;
+      else {
+        program.src = source.url;
+        program.onerror = () => Tallyo.showError('Tallyo_47', 'The program did not load: ' + source.url);
+      }
       document.head.append(program);
     });
+  },
+
+  // The program's wasm being compiled: begun once, from the site's file or the one-file page's
+  // block. A failure is said once the program asks for it.
+  compiling: null,
+  wasm() {
+    if (this.compiling === null) {
+      const source = this.table['tallyo47.wasm'];
+      this.compiling = typeof source === 'string' ? this.compileBeside(source) : this.compileInside(source);
+      this.compiling.catch(() => {});
+    }
+    return this.compiling;
   },
 
   // The program's wasm, once compiled, made an instance of in a task of its own.
@@ -49,7 +69,7 @@ Tallyo.files = {
   },
 
   // The site's wasm, compiled as it arrives (its preload has fetched it since the head) while the
-  // page paints and the program's script is on its way, not once that script has asked for it.
+  // program's script is run, not once that script has asked for it.
   // From a server that does not call it application/wasm it is compiled once whole.
   compileBeside(address) {
     const fetched = () => fetch(address, { credentials: 'same-origin' }).then((response) => {
@@ -78,16 +98,10 @@ Tallyo.files = {
   },
 };
 
-{
-  const wasm = Tallyo.files.table['tallyo47.wasm'];
-  if (wasm) {
-    // The site's is compiled from now on; the one-file page's once its program asks, after the
-    // first frame.
-    const beside = typeof wasm === 'string' ? Tallyo.files.compileBeside(wasm) : null;
-    if (beside) beside.catch(() => {});  // said once the program asks for it
-    Module['instantiateWasm'] = (imports, receive) => {
-      Tallyo.files.instantiate(beside || Tallyo.files.compileInside(wasm), imports, receive);
-      return {};
-    };
-  }
+if (Tallyo.files.table['tallyo47.wasm']) {
+  Module['instantiateWasm'] = (imports, receive) => {
+    Tallyo.files.instantiate(Tallyo.files.wasm(), imports, receive);
+    return {};
+  };
 }
+if (Tallyo.files.table['tallyo47.js']) Tallyo.files.programArrived(Tallyo.files.table['tallyo47.js']);

@@ -186,16 +186,21 @@ for (let i = 0; i < runs; ++i) {
 
 const label = slowdown === 1 ? '' : ` (the CPU slowed ${slowdown} times)`;
 console.log(`page opened to board painted, from the navigation's start${label}:`);
+// The browser's own first contentful paint is when that frame was shown, which for the floor comes
+// well after its frame's callbacks: it is given beside the board's, as a ratio too.
+const fcpOf = (what, when) => loads[what].map((l) => l[when].fcpMs).filter((v) => v !== null);
 const floorMedian = { cold: median(loads.floor.map((l) => l.cold.paintedMs)),
                       warm: median(loads.floor.map((l) => l.warm.paintedMs)) };
 for (const [name, what] of [['site, from a local server', 'site'], ['one-file page, from disk', 'single'],
                             ['floor: canvas filled once', 'floor']]) {
   for (const when of ['cold', 'warm']) {
     const painted = loads[what].map((l) => l[when].paintedMs);
-    const fcp = loads[what].map((l) => l[when].fcpMs).filter((v) => v !== null);
+    const fcp = fcpOf(what, when), floorFcp = fcpOf('floor', when);
     const ratio = what === 'floor' ? '' : `, ${(median(painted) / floorMedian[when]).toFixed(2)} x the floor`;
+    const fcpRatio = what === 'floor' || !fcp.length || !floorFcp.length ? ''
+      : ` (${(median(fcp) / median(floorFcp)).toFixed(2)} x the floor's)`;
     console.log(`  ${(name + ', ' + when + ':').padEnd(36)}${summary(painted)}${ratio}; ` +
-                `first contentful paint median ${fcp.length ? median(fcp).toFixed(1) : '-'} ms`);
+                `first contentful paint median ${fcp.length ? median(fcp).toFixed(1) : '-'} ms${fcpRatio}`);
   }
 }
 

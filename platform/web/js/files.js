@@ -44,7 +44,7 @@ Tallyo.files = {
       if (source.url === undefined) program.textContent = document.getElementById(source.element).textContent;
       else {
         program.src = source.url;
-        program.onerror = () => Tallyo.showError('Tallyo_47', 'The program did not load: ' + source.url);
+        program.onerror = () => this.programFailed(source.url);
       }
       document.head.append(program);
     });
@@ -62,10 +62,15 @@ Tallyo.files = {
     return this.compiling;
   },
 
+  // What the page says when its script or its wasm does not come.
+  programFailed(why) {
+    Tallyo.showError('Tallyo_47', 'The program did not load: ' + why);
+  },
+
   // The program's wasm, once compiled, made an instance of in a task of its own.
   instantiate(compiled, imports, receive) {
-    const failed = (error) => Tallyo.showError('Tallyo_47', 'The program did not load: ' + error);
-    compiled.then((module) => Tallyo.soon(() => receive(new WebAssembly.Instance(module, imports), module)), failed);
+    compiled.then((module) => Tallyo.soon(() => receive(new WebAssembly.Instance(module, imports), module)),
+                  (error) => this.programFailed(error));
   },
 
   // The site's wasm, compiled as it arrives (its preload has fetched it since the head) while the

@@ -1,7 +1,7 @@
 // Where the page's files are. On the site they lie beside the page, named after their contents
 // (TALLYO_FILES maps the program's own names to them); in the one-file page they are base64 in
-// data blocks (script elements of the file's own type, which the browser does not run), read
-// through data: addresses so that the browser, not the page's thread, decodes them. The site's
+// data blocks (hidden elements whose text is the file, typed by data-type), read through data:
+// addresses so that the browser, not the page's thread, decodes them. The site's
 // wasm is compiled as it arrives, from the first frame on.
 Tallyo.files = {
   table: typeof TALLYO_FILES !== 'undefined' ? TALLYO_FILES : {},
@@ -16,7 +16,7 @@ Tallyo.files = {
   address(source) {
     if (source.url !== undefined) return source.url;
     const block = document.getElementById(source.element);
-    return 'data:' + block.type + ';base64,' + block.textContent;
+    return 'data:' + block.dataset.type + ';base64,' + block.textContent;
   },
 
   fetch(source) {

@@ -236,6 +236,17 @@ def data_block(element_id, mime_type, path):
     return f'<div hidden id="{element_id}" data-type="{mime_type}">{data}</div>'
 
 
+# What the one-file page may load: nothing from outside itself. Its scripts are its own, inline (and
+# the sound tap's, for the tests, a blob: or data: module); its files are data: addresses; its
+# wasm is compiled in the page ('unsafe-eval' too, for Safari before 16, which knows no
+# 'wasm-unsafe-eval'). Meeting a policy, Chromium's preload scanner stops, as it cannot tell what
+# the policy lets through: the page's first megabyte is then not scanned for files to fetch ahead,
+# which it has none of, before the page's script can run.
+ONE_FILE_POLICY = ("default-src 'none'; script-src 'unsafe-inline' 'unsafe-eval' 'wasm-unsafe-eval' blob: data:; "
+                   "style-src 'unsafe-inline'; img-src data:; font-src data:; connect-src data:; "
+                   "base-uri 'none'; form-action 'none'")
+
+
 def single(out, page_dir, program_js, program_wasm, font, flac_dir, picture, scripts, icon_png):
     # The program's wasm and script come first, after the page's own script; the font and the
     # recordings follow, read once the program has painted.
@@ -245,7 +256,8 @@ def single(out, page_dir, program_js, program_wasm, font, flac_dir, picture, scr
         recordings.append([name, flac_rate(path), {"element": f"r{index}"}])
         blocks.append(data_block(f"r{index}", "audio/flac", path))
     icon = base64.b64encode(open(icon_png, "rb").read()).decode("ascii")
-    head = f'<link rel="icon" href="data:image/png;base64,{icon}" type="image/png" sizes="128x128">'
+    head = (f'<meta http-equiv="Content-Security-Policy" content="{ONE_FILE_POLICY}">\n'
+            f'<link rel="icon" href="data:image/png;base64,{icon}" type="image/png" sizes="128x128">')
     # The program's script is kept in a block too, run by the page once the opening picture is
     # up (js/files.js): run where the parser meets it, it would come before the first frame.
     program = (inline_script(open(program_js, encoding="utf-8").read(), program_js,

@@ -184,6 +184,37 @@ describe('the one-file page', () => {
     assert.deepEqual(errors, []);
   });
 
+  test('refuses to load anything from outside itself', async () => {
+    const page = await browser.newPage();
+    await page.goto(pathToFileURL(h.singlePage).href);
+    const refused = await page.evaluate(async (address) => {
+      // Each refusal is reported in a task of its own: three, or whatever has come in two seconds.
+      const seen = [];
+      const reported = new Promise((resolve) => {
+        setTimeout(resolve, 2000);
+        document.addEventListener('securitypolicyviolation', (event) => {
+          if (seen.push(event.effectiveDirective) === 3) resolve();
+        });
+      });
+      await fetch(address + 'index.html').catch(() => {});
+      await new Promise((resolve) => {
+        const image = new Image();
+        image.onload = image.onerror = resolve;
+        image.src = address + 'picture.png';
+      });
+      await new Promise((resolve) => {
+        const script = document.createElement('script');
+        script.onload = script.onerror = resolve;
+        script.src = address + 'script.js';
+        document.head.append(script);
+      });
+      await reported;
+      return seen.sort();
+    }, server.url);
+    assert.deepEqual(refused, ['connect-src', 'img-src', 'script-src-elem']);
+    await page.close();
+  });
+
   test('is all ASCII, its words as character references that read as the site\'s', async () => {
     assert.ok(fs.readFileSync(h.singlePage).every((byte) => byte < 0x80), 'a byte past ASCII');
     const siteWords = fs.readFileSync(path.join(h.site, 'index.html'), 'utf8').match(/<meta name="description" content="([^"]*)"/)[1];

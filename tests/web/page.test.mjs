@@ -196,18 +196,14 @@ describe('the one-file page', () => {
           if (seen.push(event.effectiveDirective) === 3) resolve();
         });
       });
+      const tried = (element, file) => new Promise((resolve) => {
+        element.onload = element.onerror = resolve;
+        element.src = address + file;
+        document.head.append(element);
+      });
       await fetch(address + 'index.html').catch(() => {});
-      await new Promise((resolve) => {
-        const image = new Image();
-        image.onload = image.onerror = resolve;
-        image.src = address + 'picture.png';
-      });
-      await new Promise((resolve) => {
-        const script = document.createElement('script');
-        script.onload = script.onerror = resolve;
-        script.src = address + 'script.js';
-        document.head.append(script);
-      });
+      await tried(document.createElement('img'), 'picture.png');
+      await tried(document.createElement('script'), 'script.js');
       await reported;
       return seen.sort();
     }, server.url);

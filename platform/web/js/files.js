@@ -1,8 +1,8 @@
 // Where the page's files are. On the site they lie beside the page, named after their contents
 // (TALLYO_FILES maps the program's own names to them); in the one-file page they are base64 in
 // data blocks (hidden elements whose text is the file, typed by data-type), read through data:
-// addresses so that the browser, not the page's thread, decodes them. The site's
-// wasm is compiled as it arrives, from the first frame on.
+// addresses so that the browser, not the page's thread, decodes them. The site's wasm is
+// compiled as it arrives, from the first frame on.
 Tallyo.files = {
   table: typeof TALLYO_FILES !== 'undefined' ? TALLYO_FILES : {},
 

@@ -40,6 +40,12 @@ export async function open(browser, url, { width = 399, height = 279, dpr = 1, t
   return { page, errors };
 }
 
+// The tiles' buttons exist: the page makes them after its first paint, and on a busy machine that
+// is well after the paint a test waits for.
+export function waitForButtons(page, timeout = 20000) {
+  return page.waitForFunction(() => window.Tallyo && Tallyo.status.buttonsMs !== null, { timeout });
+}
+
 export function waitForRecordings(page) {
   return page.waitForFunction(() => Tallyo.status.recordingsArrived === Tallyo.recordings.length,
                               { timeout: 30000 });

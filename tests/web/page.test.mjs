@@ -111,6 +111,7 @@ describe('the page', () => {
 
   test('the tiles are buttons and the home tile a link, named, lying on their tiles', async () => {
     const { page } = await h.open(browser, server.url, { dpr: 2 });
+    await h.waitForButtons(page);
     const snapshot = await page.accessibility.snapshot({ interestingOnly: true });
     const nodes = [];
     const walk = (node) => { if (node.role === 'button' || node.role === 'link') nodes.push(node); (node.children || []).forEach(walk); };
@@ -128,6 +129,7 @@ describe('the page', () => {
   test('the focus follows the keys, and a reader\'s focus and press come back to the board', async () => {
     const { page } = await h.open(browser, server.url);
     await h.waitForRecordings(page);
+    await h.waitForButtons(page);
     const focused = () => page.evaluate(() => document.activeElement.getAttribute('aria-label'));
     await page.keyboard.press('Home');
     assert.equal(await focused(), '0');
@@ -148,6 +150,7 @@ describe('the accessibility audit', () => {
   for (const [what, address] of [['the site', () => server.url], ['the one-file page', () => pathToFileURL(h.singlePage).href]]) {
     test(`finds nothing on ${what}, opened and captioned`, async () => {
       const { page, errors } = await h.open(browser, address());
+      await h.waitForButtons(page);
       assert.deepEqual(await axeViolations(page), [], 'opened');
       assert.ok(await page.evaluate(() => document.querySelector('meta[name=description]').content.length > 20),
                 'no description for search engines');

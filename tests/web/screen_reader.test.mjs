@@ -135,7 +135,7 @@ for (const [name, launch] of Object.entries(browsers)) {
 async function readAloud(name) {
   let page;
   await until('the page', async () => (page = (await browser.pages()).find((p) => p.url().startsWith(server.url))));
-  await page.waitForFunction(() => window.Tallyo && Tallyo.status.paints > 0, { timeout: 30000 });
+  await h.waitForButtons(page, 30000);
   // A browser lays its tree out as it goes: asked until every tile has its place.
   // Firefox 153 reports the first tile (the one the Tab key reaches first) as not showing, with
   // no place (-1): its place is asked of Chromium alone.

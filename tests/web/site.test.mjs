@@ -171,6 +171,7 @@ describe('the program\'s files', () => {
         await page.goto(server.url);
         if (opens) {
           await page.waitForFunction(() => Tallyo.status.paints > 0, { timeout: 20000 });
+          await h.waitForButtons(page);
           await page.keyboard.press('Home');
           assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), '0');
           assert.deepEqual(errors, []);

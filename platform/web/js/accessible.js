@@ -47,6 +47,14 @@ Tallyo.accessible = {
       target.focus({ preventScroll: true });
       this.focusing = false;
     }
+    if (Tallyo.status.buttonsMs === null) this.announceButtons();
+  },
+
+  // The buttons come after the first paint, later on a busy machine: whoever reads them (a test,
+  // a benchmark, an extension) can wait for this state or this event rather than guess.
+  announceButtons() {
+    Tallyo.status.buttonsMs = performance.now();
+    document.dispatchEvent(new Event('tallyo-buttons'));
   },
 
   rebuild() {

@@ -9,10 +9,12 @@ var Tallyo = {
   // ?tap on the address: the sound is also recorded as it plays, for the tests to compare.
   tapping: new URLSearchParams(location.search).has('tap'),
   // paints: the program's; firstPaintMs: the page's first frame, the opening picture's or the
-  // program's; readyMs: when the program took over the page's input; pressesShownEarly: presses
-  // whose look the page painted itself, before the program was there.
-  status: { paints: 0, firstPaintMs: null, readyMs: null, pressesShownEarly: 0, recordingsArrived: 0,
-            recordingsDoneMs: null, played: [] },
+  // program's; readyMs: when the program took over the page's input; buttonsMs: when the tiles'
+  // buttons a screen reader reads were made (the event 'tallyo-buttons' on the document says so
+  // too); pressesShownEarly: presses whose look the page painted itself, before the program was
+  // there.
+  status: { paints: 0, firstPaintMs: null, readyMs: null, buttonsMs: null, pressesShownEarly: 0,
+            recordingsArrived: 0, recordingsDoneMs: null, played: [] },
 };
 
 // The site's service worker (its address, set by the site's page), registered once the board

@@ -14,14 +14,13 @@ if(TALLYO_HARDENING AND NOT TALLYO_SANITIZE)
   if(WIN32)
     # The stack protector's and the fortified calls' checks are mingw's libssp, which the
     # compiler links when told of the protector, linked in (-static) so that an exe still needs
-    # only Windows' own DLLs. Data never executable and the image placed anywhere; the 64-bit twin
-    # anywhere in the whole address space, and without compatibility shims for terminal servers.
-    # The 32-bit release is not marked terminal-server aware: so marked, under the 32-bit Wine
-    # through qemu a screen reader's action on a tile was mostly not heard (the MSAA test of it
-    # passed 1 run in 8, against 12 in 15 unmarked, and 4 in 5 for the build before hardening).
-    add_link_options(-fstack-protector-strong -static LINKER:--nxcompat LINKER:--dynamicbase)
+    # only Windows' own DLLs. Data never executable, the image placed anywhere, and no
+    # compatibility shims for terminal servers, where schools run it; the 64-bit twin anywhere in
+    # the whole address space too.
+    add_link_options(-fstack-protector-strong -static LINKER:--nxcompat LINKER:--dynamicbase
+                     LINKER:--tsaware)
     if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-      add_link_options(LINKER:--high-entropy-va LINKER:--tsaware)
+      add_link_options(LINKER:--high-entropy-va)
     endif()
   else()
     add_link_options(LINKER:-z,relro LINKER:-z,now)

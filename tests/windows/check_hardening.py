@@ -18,10 +18,11 @@ except ImportError:
     sys.exit(2)
 
 DYNAMIC_BASE, HIGH_ENTROPY_VA, NX_COMPAT, TERMINAL_SERVER_AWARE = 0x0040, 0x0020, 0x0100, 0x8000
-FLAGS = {DYNAMIC_BASE: "dynamic base", NX_COMPAT: "NX compatible"}
-# The 64-bit twin's alone: marked so, the 32-bit release was not heard under Wine through qemu
-# when a reader acted on a tile (cmake/Hardening.cmake).
-FLAGS_64 = {HIGH_ENTROPY_VA: "high-entropy VA", TERMINAL_SERVER_AWARE: "terminal-server aware"}
+# Without the last, a terminal server (where schools run the program) redirects its Windows
+# folder, INI files and registry for compatibility.
+FLAGS = {DYNAMIC_BASE: "dynamic base", NX_COMPAT: "NX compatible", TERMINAL_SERVER_AWARE: "terminal-server aware"}
+# Only a 64-bit image has the whole address space to place itself in.
+FLAGS_64 = {HIGH_ENTROPY_VA: "high-entropy VA"}
 # Windows' known DLLs that the program may import as it starts: Windows maps them from System32
 # whatever lies beside the exe (HKLM\System\CurrentControlSet\Control\Session Manager\KnownDLLs).
 KNOWN_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "msvcrt.dll", "advapi32.dll",
@@ -90,7 +91,7 @@ def check_delay_slots(pe, context):
 
 
 CHECKS = [
-    ("NX, dynamic base; high-entropy VA and terminal-server aware where 64-bit", check_flags),
+    ("NX, dynamic base, terminal-server aware; high-entropy VA where 64-bit", check_flags),
     ("a stack protector, linked in", check_stack_protector),
     ("imports only Windows' known DLLs as it starts", check_known_dlls_at_start),
     ("winmm.dll delay-loaded, sndPlaySoundA and PlaySoundA named", check_delay_loaded),

@@ -1,9 +1,9 @@
 // The Windows program as a screen reader meets it under Wine: our own MSAA client (the x86_64
 // build, for the release too, run under the same wineserver) reads the window's client object,
-// its 113 tiles, their places on the screen and hit testing; does their default actions, heard at
-// the device or seen as the home page opening; and hears the focus events the keys raise through
-// an out-of-process WinEvent hook. Readers' bad questions and readers that go away are answered
-// with errors, the program going on.
+// its 113 tiles, their places on the screen and hit testing; does their default actions, seen as
+// the program's requests to winmm in Wine's trace, heard at the device, or seen as the home page
+// opening; and hears the focus events the keys raise through an out-of-process WinEvent hook.
+// Readers' bad questions and readers that go away are answered with errors, the program going on.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,6 +19,7 @@
 #include "harness.h"
 #include "stand_in_xdg_open.h"
 #include "target.h"
+#include "winmm_trace.h"
 
 namespace {
 
@@ -81,10 +82,11 @@ class Msaa : public testing::Test {
     if (auto why = e2e::why_the_program_cannot_run(e2e::program_path())) GTEST_SKIP() << *why;
   }
 
-  void start() {
+  void start(const e2e::EnvChanges& more = {}) {
     e2e::EnvChanges env = capture_.env();
     env["PATH"] = xdg_open_.path_first();     // winebrowser runs xdg-open from PATH
     env["TZ"] = audio::tz_for_local_hour(9);  // the morning's greeting
+    for (const auto& [name, value] : more) env[name] = value;
     app_ = std::make_unique<e2e::App>(server_, env);
     app_->wait_for_window();
     origin_ = app_->geometry();
@@ -135,6 +137,15 @@ class Msaa : public testing::Test {
   std::string client_out() const { return read_text(out_); }
   bool wait_for_client_line(const std::string& text, Ms timeout) {
     return e2e::wait_until([&] { return client_out().find(text) != std::string::npos; }, timeout, Ms(50));
+  }
+
+  // The program's stderr without Wine's traces asked for, where its own errors are.
+  std::string untraced_stderr() const {
+    std::istringstream in(app_->stderr_text());
+    std::string kept;
+    for (std::string line; std::getline(in, line);)
+      if (line.find(":trace:") == std::string::npos) kept += line + "\n";
+    return "stderr:\n" + kept;
   }
 
   // The program closed as a person would ends cleanly.
@@ -326,13 +337,57 @@ TEST_F(Msaa, FocusEventsFollowTheKeysAndAReadersRequest) {
 
 // ---- actions ----------------------------------------------------------------
 
-// Tile 56's "Press" says 56, after the greeting and nothing else; the home tile's "Jump" opens
-// the home page and says nothing.
-TEST_F(Msaa, DefaultActionsSpeakAndOpenTheHomePage) {
-  // Under qemu the release now and then cannot map its address space as the reader drives it
-  // ("ntdll could not be mapped", mmap failing, nothing heard), seen twice in a row in one run
-  // on a clean clone: the twin, the same code, answers for it.
-  if (emulated()) GTEST_SKIP() << "the emulated release may run out of address space as a reader presses its tiles";
+// Tile 56's "Press" asks Windows for 56's recording, after the greeting and nothing else; the
+// home tile's "Jump" opens the home page and asks for no sound. What the program asked for is read
+// from Wine's trace of its calls into winmm, made on the program's own thread: whether Wine then
+// plays it is the next test's.
+TEST_F(Msaa, DefaultActionsAskForTheirRecordingAndOpenTheHomePage) {
+  start({{"WINEDEBUG", "fixme-all,+winmm"}});
+  const std::filesystem::path exe = e2e::program_path().substr(std::string(e2e::kWineScheme).size());
+  const auto fifty_six = winmm::recording_address(
+      exe, std::filesystem::path(TALLYO_SOURCE_DIR) / "resources" / "recordings" / "NUM_56.wav");
+  ASSERT_TRUE(fifty_six) << "NUM_56's recording is not in " << exe;
+  std::vector<winmm::Request> asked;
+  auto wait_for_requests = [&](size_t count) {
+    return e2e::wait_until(
+        [&] {
+          asked = winmm::requests(app_->stderr_text());
+          return asked.size() >= count;
+        },
+        Ms(20000), Ms(50));
+  };
+  ASSERT_TRUE(wait_for_requests(1)) << "no greeting asked for\n" << untraced_stderr();
+  EXPECT_EQ(asked[0].flags, winmm::kResource | winmm::kAsync) << "the greeting, by name from the exe";
+  const std::uint64_t image = asked[0].module;  // the exe, where its recordings lie
+  ASSERT_NE(image, 0u) << "the greeting asked for from no module";
+
+  const auto pressed = starting(ask({"do", "57"}), "do");
+  ASSERT_EQ(pressed.size(), 1u);
+  EXPECT_EQ(pressed[0].at("hr"), kOk);
+  ASSERT_TRUE(wait_for_requests(2)) << "56's default action asked for no sound\n" << untraced_stderr();
+  EXPECT_EQ(asked.size(), 2u) << "more than 56 asked for after the greeting";
+  EXPECT_EQ(asked[1].sound - image, *fifty_six)
+      << std::hex << "asked for the sound at " << asked[1].sound << ", not NUM_56's at " << image + *fifty_six;
+  EXPECT_EQ(asked[1].flags, winmm::kMemory | winmm::kAsync) << std::hex << asked[1].flags;
+  EXPECT_EQ(xdg_open_.opened(), std::nullopt) << "pressing 56 opened a browser";
+
+  const auto jumped = starting(ask({"do", "113"}), "do");
+  ASSERT_EQ(jumped.size(), 1u);
+  EXPECT_EQ(jumped[0].at("hr"), kOk);
+  EXPECT_TRUE(e2e::wait_until([&] { return xdg_open_.opened().has_value(); }, Ms(20000)))
+      << "the home tile's default action did not open the home page\n"
+      << untraced_stderr();
+  EXPECT_EQ(xdg_open_.opened(), std::optional<std::string>(kHomePage + "\n"));
+  EXPECT_EQ(winmm::requests(app_->stderr_text()).size(), 2u) << "the home tile asked for a sound";
+}
+
+// ...and Windows plays it: 56's "Press" heard at the device after the greeting, nothing between.
+TEST_F(Msaa, ADefaultActionIsHeard) {
+  // Under qemu the emulated Wine's winmm, its audio devices thread gone once the greeting has
+  // played, did not start it again for 56 (6 runs in 6 here: Wine's trace shows the program's
+  // request, the thread asked to start, then "ko!"). The test before shows what the program asks
+  // for; the twin, that Wine plays it.
+  if (emulated()) GTEST_SKIP() << "the emulated Wine does not start its audio devices thread again for a second sound";
   start();
   const std::string greeting = audio::recording("GOOD_MORN").data;
   const audio::Wave fifty_six = audio::recording("NUM_56");
@@ -358,15 +413,6 @@ TEST_F(Msaa, DefaultActionsSpeakAndOpenTheHomePage) {
       Ms(30000));
   ASSERT_TRUE(spoken) << "56's default action was not heard\nstderr:\n" << app_->stderr_text();
   EXPECT_TRUE(capture_.stream().silent(*greeting_end, *spoken)) << "something before NUM_56";
-  EXPECT_EQ(xdg_open_.opened(), std::nullopt) << "pressing 56 opened a browser";
-
-  const auto jumped = starting(ask({"do", "113"}), "do");
-  ASSERT_EQ(jumped.size(), 1u);
-  EXPECT_EQ(jumped[0].at("hr"), kOk);
-  EXPECT_TRUE(e2e::wait_until([&] { return xdg_open_.opened().has_value(); }, Ms(20000)))
-      << "the home tile's default action did not open the home page\nstderr:\n"
-      << app_->stderr_text();
-  EXPECT_EQ(xdg_open_.opened(), std::optional<std::string>(kHomePage + "\n"));
 }
 
 // ---- readers that go ----------------------------------------------------------
@@ -395,10 +441,11 @@ TEST_F(Msaa, AReaderKilledMidSessionLeavesTheProgramGoing) {
 
 // A reader still holding the object when the program ends is answered with an error, at once.
 TEST_F(Msaa, AReaderHoldingTheObjectWhenTheWindowGoesGetsAnError) {
-  // Under qemu the release now and then faults as it ends after OLE has let go (signal 11 in
-  // the emulator; seen 1 in 3 alone, and on the build before the Windows hardening too): the
-  // twin, the same code, answers for it.
-  if (emulated()) GTEST_SKIP() << "the emulated release may fault in its exit while a reader holds it";
+  // Under qemu the release now and then faults as it ends, after the window has gone and the
+  // reader has had its errors (signal 11 inside the emulator, 2 runs in 14 here, never on the
+  // twin), which qemu-user's threads sharing their TLS descriptors explains. The twin, the same
+  // code, answers for it.
+  if (emulated()) GTEST_SKIP() << "qemu-user's threads share their TLS descriptors: the emulated release may fault in its exit";
   start();
   auto holder = start_client({"hold", "60000"}, "holding");
   expect_clean_exit();

@@ -383,11 +383,12 @@ TEST_F(Msaa, DefaultActionsAskForTheirRecordingAndOpenTheHomePage) {
 
 // ...and Windows plays it: 56's "Press" heard at the device after the greeting, nothing between.
 TEST_F(Msaa, ADefaultActionIsHeard) {
-  // Under qemu the emulated Wine's winmm, its audio devices thread gone once the greeting has
-  // played, did not start it again for 56 (6 runs in 6 here: Wine's trace shows the program's
-  // request, the thread asked to start, then "ko!"). The test before shows what the program asks
-  // for; the twin, that Wine plays it.
-  if (emulated()) GTEST_SKIP() << "the emulated Wine does not start its audio devices thread again for a second sound";
+  // Under qemu, once the reader has called into the release, the emulated Wine's winmm does not
+  // start its audio devices thread again for 56 after the greeting's has ended (6 runs in 6 here:
+  // Wine's trace shows the program's request, the thread asked for, then "ko!"); with no reader
+  // it does, for every click (WineSpeech). The test before shows what the program asks for; the
+  // twin, that Wine plays it.
+  if (emulated()) GTEST_SKIP() << "with a reader connected, the emulated Wine does not start its audio devices thread again";
   start();
   const std::string greeting = audio::recording("GOOD_MORN").data;
   const audio::Wave fifty_six = audio::recording("NUM_56");

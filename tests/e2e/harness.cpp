@@ -459,11 +459,18 @@ void XServer::start_window_manager() {
   // Private config/cache dirs: openbox then uses the system defaults, not the user's.
   std::filesystem::create_directories(tmp_.path() / "config");
   std::filesystem::create_directories(tmp_.path() / "cache");
-  wm_ = std::make_unique<Process>(std::vector<std::string>{"openbox", "--sm-disable"},
+  const std::string& name = options_.window_manager_name;
+  std::vector<std::string> argv{name};
+  if (name == "openbox") argv.push_back("--sm-disable");
+  // fluxbox keeps its settings in ~/.fluxbox, which it writes at its first start.
+  wm_ = std::make_unique<Process>(argv,
                                   EnvChanges{{"DISPLAY", name_},
+                                             {"HOME", tmp_.path().string()},
                                              {"XDG_CONFIG_HOME", (tmp_.path() / "config").string()},
                                              {"XDG_CACHE_HOME", (tmp_.path() / "cache").string()}},
-                                  tmp_.path() / "openbox.out", tmp_.path() / "openbox.err");
+                                  tmp_.path() / (name + ".out"), tmp_.path() / (name + ".err"));
+  if (!options_.wait_for_window_manager) return;
+  if (name != "openbox") throw std::logic_error("only openbox is waited for");
 
   // EWMH: the WM is up when the root's check window points at itself.
   Atom check = atom(dpy_, "_NET_SUPPORTING_WM_CHECK");

@@ -9,7 +9,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
     Application->MainFormOnTaskBar = true;
     Application->Title = u"Tallyo_47";
     Application->CreateForm(Form1);
-    if (AsksForFullScreen(commandLine)) Form1->SetFullScreen(true);
+    Form1->Kiosk = AsksForKiosk(commandLine);
+    if (Form1->Kiosk || AsksForFullScreen(commandLine)) Form1->SetFullScreen(true);
     Application->Run();
   } catch (const Exception& error) {
     Application->ShowException(&error);

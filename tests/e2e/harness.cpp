@@ -577,7 +577,7 @@ void App::launch() {
 
 // Wine now and then cannot lay out a new process's address space, whatever the process: a
 // fixed mapping it needs is already taken, and it ends before the program's first line runs.
-// A Windows user never meets that, so it earns the program one more start, not a failure.
+// A Windows user never meets that, so it earns the program another start, not a failure.
 bool App::wine_failed_to_start() const {
   if (!wine_) return false;
   const std::string err = stderr_text();
@@ -634,10 +634,11 @@ void App::wait_for_frame(Ms timeout) {
         left());
   };
   bool ok = mapped();
-  if (!proc_->running() && !relaunched_ && wine_failed_to_start()) {
+  // On a busy machine the same failure may come twice running.
+  while (!proc_->running() && relaunches_ < kWineRelaunches && wine_failed_to_start()) {
     std::fprintf(stderr, "e2e: Wine could not start the program, starting it once more:\n%s", tail(stderr_text()).c_str());
     proc_->wait(Ms(0));
-    relaunched_ = true;
+    ++relaunches_;
     launch();
     ok = mapped();
   }

@@ -247,7 +247,8 @@ class App {
   EnvChanges env_;
   std::unique_ptr<Process> proc_;
   bool wine_ = false;  // the program runs under Wine
-  bool relaunched_ = false;
+  static constexpr int kWineRelaunches = 3;
+  int relaunches_ = 0;
   XWindow win_ = 0;
 };
 

@@ -46,3 +46,7 @@ bool HasArgument(const char* commandLine, const char* wanted) {
 bool AsksForFullScreen(const char* commandLine) { return HasArgument(commandLine, "--fullscreen"); }
 
 bool AsksForKiosk(const char* commandLine) { return HasArgument(commandLine, "--kiosk"); }
+
+bool AsksForHelp(const char* commandLine) { return HasArgument(commandLine, "--help"); }
+
+bool AsksForVersion(const char* commandLine) { return HasArgument(commandLine, "--version"); }

@@ -28,7 +28,8 @@ TEST(Kiosk, StaysFullScreenUntilTheSessionEnds) {
   const std::vector<std::pair<std::string, std::function<void()>>> attempts = {
       {"Esc", [&] { app.key("Escape"); }},
       {"F11", [&] { app.key("F11"); }},
-      {"Alt+F4", [&] {
+      {"Alt+F4",
+       [&] {
          app.press_key("Alt_L");
          app.key("F4");
          app.release_key("Alt_L");

@@ -40,7 +40,9 @@ enum class Key {
   Digit8,
   Digit9,
   F11,
-  Escape
+  Escape,
+  F2,
+  R
 };
 enum KeyModifier : unsigned { ShiftHeld = 1, ControlHeld = 2, AltHeld = 4 };
 

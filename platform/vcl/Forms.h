@@ -53,6 +53,7 @@ class TForm : public TWinControl, private backend::WindowOwner {
 
   TNotifyEvent OnShow;
   TCloseEvent OnClose;
+  // A button pressed on the form itself, between its controls, goes to its OnMouseDown.
   TKeyEvent OnKeyDown;
   TKeyEvent OnKeyUp;
   TNotifyEvent OnTimer;

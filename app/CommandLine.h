@@ -1,7 +1,15 @@
-// What the program reads of its command line: whether to start full screen. Nothing else in it
-// means anything; any other argument is ignored.
+// What the program reads of its command line: whether to start full screen, and whether to start
+// practising, and what. Nothing else in it means anything; any other argument is ignored.
 #pragma once
+
+#include <optional>
+
+#include "board/PracticeOrder.h"
 
 // The command line as the Windows entry point gets it, without the program's name: arguments
 // apart by spaces or tabs, double quotes keeping spaces in one.
 bool AsksForFullScreen(const char* commandLine);
+
+// --practice (everything) or --practice=0-10, 0-20, 0-100 or ordinals; the first of them counts.
+// A range it does not know is said in one line on standard error, and everything practised.
+std::optional<PracticeRange> AsksForPractice(const char* commandLine);

@@ -10,6 +10,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
     Application->Title = u"Tallyo_47";
     Application->CreateForm(Form1);
     if (AsksForFullScreen(commandLine)) Form1->SetFullScreen(true);
+    if (const std::optional<PracticeRange> range = AsksForPractice(commandLine)) Form1->StartPractice(*range);
     Application->Run();
   } catch (const Exception& error) {
     Application->ShowException(&error);

@@ -1,5 +1,9 @@
-// What the program reads of its command line: --fullscreen, as a whole argument, wherever it is.
+// What the program reads of its command line: --fullscreen and --practice, as whole arguments,
+// wherever they are.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 #include "app/CommandLine.h"
 
@@ -27,6 +31,44 @@ TEST(CommandLineTest, OnlyAWholeFullScreenArgumentAsksForFullScreen) {
   };
   for (const Case& c : cases) EXPECT_EQ(AsksForFullScreen(c.line), c.asks) << "[" << c.line << "]";
   EXPECT_FALSE(AsksForFullScreen(nullptr));
+}
+
+TEST(CommandLineTest, PracticeIsAskedForByItsArgumentWithItsRange) {
+  struct Case {
+    const char* line;
+    std::optional<PracticeRange> asks;
+    bool unknownRange = false;
+  };
+  const Case cases[] = {
+      {"--practice", PracticeRange::Everything},
+      {"--fullscreen --practice", PracticeRange::Everything},
+      {"--practice=0-10", PracticeRange::UpToTen},
+      {"--practice=0-20 --fullscreen", PracticeRange::UpToTwenty},
+      {"\"--practice=0-100\"", PracticeRange::UpToHundred},
+      {"--practice=ordinals", PracticeRange::Ordinals},
+      {"--practice=0-10 --practice=0-20", PracticeRange::UpToTen},  // the first counts
+      {"--practice=0-1000", PracticeRange::Everything, true},
+      {"--practice=", PracticeRange::Everything, true},
+      {"--practice=Ordinals", PracticeRange::Everything, true},
+      {"", std::nullopt},
+      {"--fullscreen", std::nullopt},
+      {"--practise", std::nullopt},
+      {"-practice", std::nullopt},
+      {"--practice0-10", std::nullopt},
+      {"\"--practice 0-10\"", std::nullopt},  // one argument with a space in it
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(AsksForPractice(c.line), c.asks) << "[" << c.line << "]";
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (c.unknownRange) {
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "[" << c.line << "] said: " << said;
+      EXPECT_NE(said.find("everything"), std::string::npos) << said;
+    } else {
+      EXPECT_EQ(said, "") << "[" << c.line << "]";
+    }
+  }
+  EXPECT_EQ(AsksForPractice(nullptr), std::nullopt);
 }
 
 }  // namespace

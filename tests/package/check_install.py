@@ -49,10 +49,13 @@ def check_desktop_entry(checks, path):
     for key in ("Name[ru]", "Comment[ru]"):
         checks.expect(bool(keys.get(key)), f"{key}: {keys.get(key)}")
     checks.expect(keys.get("Exec") == "tallyo47", "starts tallyo47 from PATH")
-    checks.expect(keys.get("Actions") == "fullscreen;", f"one more action, full screen: {keys.get('Actions')}")
-    action = entry["Desktop Action fullscreen"] if entry.has_section("Desktop Action fullscreen") else {}
-    checks.expect(action.get("Name") == "Full screen" and action.get("Exec") == "tallyo47 --fullscreen",
-                  f"the full-screen action starts tallyo47 --fullscreen: {dict(action)}")
+    checks.expect(keys.get("Actions") == "fullscreen;practice;",
+                  f"two more actions, full screen and practice: {keys.get('Actions')}")
+    for name, label, argument in (("fullscreen", "Full screen", "--fullscreen"), ("practice", "Practice", "--practice")):
+        section = f"Desktop Action {name}"
+        action = entry[section] if entry.has_section(section) else {}
+        checks.expect(action.get("Name") == label and action.get("Exec") == f"tallyo47 {argument}",
+                      f"the {label.lower()} action starts tallyo47 {argument}: {dict(action)}")
 
 
 def check_metainfo(checks, path, root, version):

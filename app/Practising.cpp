@@ -16,6 +16,23 @@ void TForm1::PracticeBoard::Mark(int tile, bool marked) { form_.Tiles[tile]->Set
 
 void TForm1::PracticeBoard::Light(int tile) { form_.LightTile(tile); }
 
+// In the words a reader says beside the tiles' names.
+static String TextOf(const PracticeNews& news, const TForm1& form) {
+  const String tile = news.tile >= 0 ? form.Tiles[news.tile]->AccessibleName() : String();
+  switch (news.kind) {
+    case PracticeNews::Asked: return u"Find " + tile;
+    case PracticeNews::Right: return u"Right: " + tile;
+    case PracticeNews::Wrong: return tile + u" is not it";
+    case PracticeNews::Shown: return u"It is " + tile;
+    case PracticeNews::Summary:
+      if (news.right == news.of) return u"All " + IntToStr(news.of) + u" right";
+      return IntToStr(news.right) + u" of " + IntToStr(news.of) + u" right the first time";
+  }
+  return String();
+}
+
+void TForm1::PracticeBoard::Tell(const PracticeNews& news) { form_.SetAccessibleDescription(TextOf(news, form_)); }
+
 void TForm1::StartPractice(PracticeRange range) {
   practiceRange_ = range;
   if (!Tiles[0]) {
@@ -44,6 +61,7 @@ void TForm1::StopPractice() {
   if (!practice_) return;
   practice_->Stop();
   practice_.reset();
+  SetAccessibleDescription(String());
 }
 
 bool TForm1::PracticeKeyDown(TKey Key, TShiftState Shift, bool Repeat) {

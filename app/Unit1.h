@@ -76,6 +76,7 @@ class TForm1 : public TForm {
     unsigned LengthMs(const std::string& recording) const override;
     void Mark(int tile, bool marked) override;
     void Light(int tile) override;
+    void Tell(const PracticeNews& news) override;
 
    private:
     TForm1& form_;

@@ -38,6 +38,7 @@ void Practice::Ask() {
   phase_ = Phase::Asking;
   repeats_ = 0;
   const std::string question = RecordingOf(question_);
+  board_.Tell({PracticeNews::Asked, question_});
   board_.Say(question);
   timer_.Start(board_.LengthMs(question) + SilenceMs);
 }
@@ -64,11 +65,13 @@ void Practice::RightAnswer(int tile) {
   ++asked_;
   board_.Mark(tile, true);
   marked_ = tile;
+  board_.Tell({PracticeNews::Right, tile});
   Reply({{"PRAISE"}}, AfterAnswer());
 }
 
 // She hears what she chose; after the last try, the right tile lit and said too.
 void Practice::WrongAnswer(int tile) {
+  board_.Tell({PracticeNews::Wrong, tile});
   if (++wrong_ < Tries) {
     Reply({{RecordingOf(tile)}}, Then::AskAgain);
     return;
@@ -89,7 +92,10 @@ void Practice::Reply(std::deque<Step> steps, Then then) {
 void Practice::SayNextStep() {
   const Step step = std::move(steps_.front());
   steps_.pop_front();
-  if (step.light >= 0) board_.Light(step.light);
+  if (step.light >= 0) {
+    board_.Light(step.light);
+    board_.Tell({PracticeNews::Shown, step.light});
+  }
   board_.Say(step.recording);
   timer_.Start(board_.LengthMs(step.recording) + (steps_.empty() ? PauseMs : GapMs));
 }
@@ -106,6 +112,7 @@ void Practice::Summary() {
   } else {
     words = {{"RIGHT"}, {RecordingOf(rightFirstTime_)}, {RoundSize() == 10 ? "OF_TEN" : "OF_NINE"}};
   }
+  board_.Tell({PracticeNews::Summary, -1, rightFirstTime_, RoundSize()});
   asked_ = rightFirstTime_ = 0;
   Reply(std::move(words), Then::AskNext);
 }

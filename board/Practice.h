@@ -10,6 +10,15 @@
 #include "board/OneShotTimer.h"
 #include "board/PracticeOrder.h"
 
+// What practice tells a screen reader as it says it: the question asked, an answer's result, the
+// round's summary.
+struct PracticeNews {
+  enum Kind { Asked, Right, Wrong, Shown, Summary } kind = Asked;
+  int tile = -1;      // the tile asked, or the one chosen (Wrong)
+  int right = 0, of = 0;  // the summary's count, of the round's questions
+  friend bool operator==(const PracticeNews&, const PracticeNews&) = default;
+};
+
 class Practice {
  public:
   // What practice does to the board and says through it.
@@ -22,6 +31,8 @@ class Practice {
     virtual void Mark(int tile, bool marked) = 0;
     // The tile is lit, as the pointer lights it: the right answer, shown.
     virtual void Light(int tile) = 0;
+    // Tells a screen reader what is being said.
+    virtual void Tell(const PracticeNews& news) = 0;
 
    protected:
     ~Board() = default;

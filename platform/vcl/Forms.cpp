@@ -233,9 +233,16 @@ TControl* TForm::AccessibleControl(int node) const {
   return shown[node];
 }
 
+void TForm::SetAccessibleDescription(const String& description) {
+  if (description == accessibleDescription_) return;
+  accessibleDescription_ = description;
+  accessibleChanged_ = true;
+}
+
 backend::AccessibleTree TForm::AccessibleTree() const {
   backend::AccessibleTree tree;
   tree.name = Caption();
+  tree.description = accessibleDescription_;
   for (const TControl* control : AccessibleControls()) {
     backend::AccessibleNode node;
     node.role = control->AccessibleRole() == TAccessibleRole::arLink ? backend::AccessibleRole::Link

@@ -68,6 +68,9 @@ class TForm : public TWinControl, private backend::WindowOwner {
   void SetActiveControl(TControl* control);
   // What a screen reader is told: the window and its visible controls that have a role, in order.
   backend::AccessibleTree AccessibleTree() const;
+  // What the window tells a reader now, beside its name; empty for nothing.
+  const String& AccessibleDescription() const { return accessibleDescription_; }
+  void SetAccessibleDescription(const String& description);
 
   void Paint(backend::Canvas& canvas) const override;
 
@@ -132,6 +135,7 @@ class TForm : public TWinControl, private backend::WindowOwner {
   bool captureOwesLeave_ = false;  // it heard a button while the pointer was off it
   TShiftState buttonsDown_ = 0;
   TControl* activeControl_ = nullptr;
+  String accessibleDescription_;
   bool accessibleChanged_ = true;  // the tree has not been given since it last changed
 };
 

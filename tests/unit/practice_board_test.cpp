@@ -254,6 +254,33 @@ TEST_F(PracticeBoardTest, TheRightAnswersMarkIsAFrameInTheCaptionsColour) {
   EXPECT_EQ(changed, 2 * 2 * (b.width - 2) + 2 * 2 * (b.height - 6));
 }
 
+// A screen reader is told through the window's description, given with the accessible tree: the
+// question, the result, the tile shown; nothing once practice is left.
+TEST_F(PracticeBoardTest, AReaderIsToldWhatIsSaidByTheWindowsDescription) {
+  const auto told = [] { return headless::AccessibleTrees().back().description; };
+  StartByF2();
+  int question = Question();
+  const String name = Tile(question)->AccessibleName();
+  EXPECT_EQ(told(), u"Find " + name);
+  Click(question);
+  EXPECT_EQ(told(), u"Right: " + name);
+  FireTimer();
+  question = Question();
+  Click(WrongFor(question));
+  EXPECT_EQ(told(), Tile(WrongFor(question))->AccessibleName() + u" is not it");
+  FireTimer();
+  EXPECT_EQ(told(), u"Find " + Tile(question)->AccessibleName());
+  for (int tries = 1; tries < Practice::Tries; ++tries) {
+    Click(WrongFor(question));
+    FireTimer();
+  }
+  EXPECT_EQ(told(), u"It is " + Tile(question)->AccessibleName());
+  for (const backend::AccessibleNode& node : headless::AccessibleTrees().back().nodes)
+    EXPECT_FALSE(node.name.empty());  // the tiles keep their names
+  Key(TKey::vkF2);
+  EXPECT_EQ(told(), u"");
+}
+
 class PracticeFromTheStartTest : public MainWindowTest {};
 
 TEST_F(PracticeFromTheStartTest, TheFirstQuestionFollowsTheGreeting) {

@@ -34,7 +34,14 @@ class FakeBoard : public Practice::Board {
   unsigned LengthMs(const std::string&) const override { return ::LengthMs; }
   void Mark(int tile, bool marked) override { log_.push_back(marked ? "mark " + Named(RecordingOf(tile)) : "unmark"); }
   void Light(int tile) override { log_.push_back("light " + Named(RecordingOf(tile))); }
+  void Tell(const PracticeNews& news) override {
+    static const char* const kinds[] = {"asked", "right", "wrong", "shown", "summary"};
+    told.push_back(std::string(kinds[news.kind]) + " " +
+                   (news.kind == PracticeNews::Summary ? std::to_string(news.right) + "/" + std::to_string(news.of)
+                                                       : Named(RecordingOf(news.tile))));
+  }
 
+  std::vector<std::string> told;  // as "asked Q", "wrong W", "summary 7/10"
   const Practice* practice = nullptr;
   int wrongTile = -1;
 
@@ -128,6 +135,26 @@ TEST_F(PracticeTest, EachAnswerAndSilenceDoesWhatItShould) {
     log.clear();
     Play(s.steps);
     EXPECT_EQ(log, s.then) << "script \"" << s.steps << '"';
+    practice.Stop();
+  }
+}
+
+// What a screen reader is told as it is said: the question once each time it is asked anew (not
+// its repeats), the answer's result, the right tile when it is shown.
+TEST_F(PracticeTest, AReaderIsToldTheQuestionAndEachAnswersResult) {
+  const Script told[] = {
+      {"", {"asked Q"}},
+      {"rt", {"asked Q", "right Q", "asked Q"}},
+      {"wt", {"asked Q", "wrong W", "asked Q"}},
+      {"wtwtwt", {"asked Q", "wrong W", "asked Q", "wrong W", "asked Q", "wrong W", "shown Q"}},
+      {"tta", {"asked Q"}},
+      {"h", {"asked Q"}},
+  };
+  for (const Script& s : told) {
+    board.told.clear();
+    practice.Start(0);
+    Play(s.steps);
+    EXPECT_EQ(board.told, s.then) << "script \"" << s.steps << '"';
     practice.Stop();
   }
 }
@@ -231,6 +258,7 @@ TEST(PracticeRound, EndsWithHowManyWereRightTheFirstTimeThenANewRound) {
     fire();  // the last praise, or the last right tile, said: the summary
     for (std::size_t word = 1; word < r.summary.size() - 1; ++word) fire();
     EXPECT_EQ(SaidAndMarked(log, summaryStart), r.summary);
+    EXPECT_EQ(board.told.back(), "summary " + std::to_string(r.right) + "/" + std::to_string(practice.RoundSize()));
     EXPECT_EQ(practice.Asked(), 0);
     EXPECT_EQ(practice.RightFirstTime(), 0);
     const std::size_t newRound = log.size();

@@ -1,5 +1,6 @@
-// What the program reads of its command line: whether to start full screen, and whether to start
-// practising, and what. Nothing else in it means anything; any other argument is ignored.
+// What the program reads of its command line: whether to start full screen, or as a kiosk, and
+// whether to start practising, and what. Nothing else in it means anything; any other argument
+// is ignored.
 #pragma once
 
 #include <optional>
@@ -9,6 +10,8 @@
 // The command line as the Windows entry point gets it, without the program's name: arguments
 // apart by spaces or tabs, double quotes keeping spaces in one.
 bool AsksForFullScreen(const char* commandLine);
+// --kiosk: full screen, kept so until the session ends.
+bool AsksForKiosk(const char* commandLine);
 
 // --practice (everything) or --practice=0-10, 0-20, 0-100 or ordinals; the first of them counts.
 // A range it does not know is said in one line on standard error, and everything practised.

@@ -9,7 +9,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
     Application->MainFormOnTaskBar = true;
     Application->Title = u"Tallyo_47";
     Application->CreateForm(Form1);
-    if (AsksForFullScreen(commandLine)) Form1->SetFullScreen(true);
+    Form1->Kiosk = AsksForKiosk(commandLine);
+    if (Form1->Kiosk || AsksForFullScreen(commandLine)) Form1->SetFullScreen(true);
     if (const std::optional<PracticeRange> range = AsksForPractice(commandLine)) Form1->StartPractice(*range);
     Application->Run();
   } catch (const Exception& error) {

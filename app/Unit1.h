@@ -42,6 +42,11 @@ class TForm1 : public TForm {
   // every other key.
   bool FullScreenKeyDown(TKey Key, TShiftState Shift, bool Repeat);
 
+  // A classroom's board (app/Kiosk.cpp): full screen from the start, F11 and Esc do nothing and
+  // the window's close is refused, until the session ends.
+  bool Kiosk = false;
+  void FormCloseQuery(TObject* Sender, bool& CanClose);
+
   // Practice (app/Practising.cpp): the board asks a number, the child finds its tile. Started
   // before the window is shown, the first question follows the greeting.
   void StartPractice(PracticeRange range);

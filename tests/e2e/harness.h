@@ -129,6 +129,11 @@ class XServer {
   struct Options {
     bool window_manager = true;
     int width = 1024, height = 768;
+    // Which window manager: "openbox" or "fluxbox".
+    std::string window_manager_name = "openbox";
+    // false: the window manager is started and not waited for, as a session's login starts it
+    // beside the programs it starts (openbox only is waited for).
+    bool wait_for_window_manager = true;
   };
   XServer();
   explicit XServer(Options options);
@@ -242,7 +247,8 @@ class App {
   EnvChanges env_;
   std::unique_ptr<Process> proc_;
   bool wine_ = false;  // the program runs under Wine
-  bool relaunched_ = false;
+  static constexpr int kWineRelaunches = 3;
+  int relaunches_ = 0;
   XWindow win_ = 0;
 };
 

@@ -49,13 +49,31 @@ def check_desktop_entry(checks, path):
     for key in ("Name[ru]", "Comment[ru]"):
         checks.expect(bool(keys.get(key)), f"{key}: {keys.get(key)}")
     checks.expect(keys.get("Exec") == "tallyo47", "starts tallyo47 from PATH")
-    checks.expect(keys.get("Actions") == "fullscreen;practice;",
-                  f"two more actions, full screen and practice: {keys.get('Actions')}")
-    for name, label, argument in (("fullscreen", "Full screen", "--fullscreen"), ("practice", "Practice", "--practice")):
-        section = f"Desktop Action {name}"
+    actions = {"fullscreen": ("Full screen", "tallyo47 --fullscreen"), "kiosk": ("Kiosk", "tallyo47 --kiosk"),
+               "practice": ("Practice", "tallyo47 --practice")}
+    listed = keys.get("Actions", "")
+    checks.expect(listed == "".join(name + ";" for name in actions), f"the actions {list(actions)}: {listed}")
+    for name, (title, command) in actions.items():
+        section = "Desktop Action " + name
         action = entry[section] if entry.has_section(section) else {}
-        checks.expect(action.get("Name") == label and action.get("Exec") == f"tallyo47 {argument}",
-                      f"the {label.lower()} action starts tallyo47 {argument}: {dict(action)}")
+        checks.expect(action.get("Name") == title and action.get("Exec") == command,
+                      f"the action {title!r} starts {command}: {dict(action)}")
+
+
+# The autostart entry a school copies into /etc/xdg/autostart (or ~/.config/autostart): valid, and
+# starting the kiosk board.
+def check_autostart_entry(checks, path):
+    checks.expect(os.path.exists(path), f"the autostart example: {path}")
+    if not os.path.exists(path):
+        return
+    code, out = run(["desktop-file-validate", path])
+    checks.expect(code == 0 and "error" not in out and "warning" not in out, "desktop-file-validate: " + (out or "clean"))
+    entry = configparser.ConfigParser(interpolation=None)
+    entry.optionxform = str
+    entry.read(path, encoding="utf-8")
+    keys = entry["Desktop Entry"]
+    checks.expect(keys.get("Exec") == "tallyo47 --kiosk", f"starts the kiosk board: {keys.get('Exec')}")
+    checks.expect(keys.get("NoDisplay") == "true", "stays out of the menu, where the program's own entry is")
 
 
 def check_metainfo(checks, path, root, version):
@@ -101,6 +119,7 @@ def main(argv):
         root = destdir + PREFIX
         checks.expect(os.access(os.path.join(root, "bin/tallyo47"), os.X_OK), "bin/tallyo47")
         check_desktop_entry(checks, os.path.join(root, f"share/applications/{APP_ID}.desktop"))
+        check_autostart_entry(checks, os.path.join(root, f"share/doc/tallyo47/examples/{APP_ID}-autostart.desktop"))
         check_metainfo(checks, os.path.join(root, f"share/metainfo/{APP_ID}.metainfo.xml"), root, version)
         check_icons(checks, root)
     return checks.status()

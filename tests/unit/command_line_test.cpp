@@ -1,5 +1,5 @@
-// What the program reads of its command line: --fullscreen and --practice, as whole arguments,
-// wherever they are.
+// What the program reads of its command line: --fullscreen, --kiosk and --practice, as whole
+// arguments, wherever they are.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,6 +31,27 @@ TEST(CommandLineTest, OnlyAWholeFullScreenArgumentAsksForFullScreen) {
   };
   for (const Case& c : cases) EXPECT_EQ(AsksForFullScreen(c.line), c.asks) << "[" << c.line << "]";
   EXPECT_FALSE(AsksForFullScreen(nullptr));
+}
+
+TEST(CommandLineTest, OnlyAWholeKioskArgumentAsksForAKiosk) {
+  struct Case {
+    const char* line;
+    bool kiosk, fullScreen;
+  };
+  const Case cases[] = {
+      {"--kiosk", true, false},
+      {"--fullscreen --kiosk", true, true},
+      {"\"--kiosk\"", true, false},
+      {"--kiosk=yes", false, false},
+      {"--KIOSK", false, false},
+      {"kiosk", false, false},
+      {"\"--kiosk --fullscreen\"", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AsksForKiosk(c.line), c.kiosk) << "[" << c.line << "]";
+    EXPECT_EQ(AsksForFullScreen(c.line), c.fullScreen) << "[" << c.line << "]";
+  }
+  EXPECT_FALSE(AsksForKiosk(nullptr));
 }
 
 TEST(CommandLineTest, PracticeIsAskedForByItsArgumentWithItsRange) {

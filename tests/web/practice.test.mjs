@@ -1,7 +1,8 @@
 // Practice on the page: ?practice=0-20 asks only 0 to 20 after the greeting, each question and
 // result told in the page's live region as it is heard; a tap on the question's tile is praised
 // (the praise heard sample for sample), a wrong one says itself before the question comes again;
-// ?practice alone asks any number; and a page without it is asked nothing.
+// ?practice alone asks any number; a page without it is asked nothing; and the control beside the
+// board, where the page leaves room for it, starts and leaves practice as F2 does.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import * as h from './harness.mjs';
@@ -76,4 +77,35 @@ test('without practice the page asks nothing and tells nothing', async () => {
   await h.sleep(4000);  // past the greeting and the pause a first question would follow
   assert.deepEqual((await played(page)).filter((name) => !name.startsWith('GOOD_')), []);
   assert.equal(await told(page), '');
+});
+
+test('the control beside the board starts and leaves practice, and is there only beside it', async () => {
+  const { page } = await h.open(browser, server.url + 'index.html', { width: 800, height: 400 });
+  await h.waitForRecordings(page);
+  await page.waitForFunction(() => Tallyo.status.played.length > 0, { timeout: 10000 });
+  const box = (selector) => page.evaluate((s) => {
+    const r = document.querySelector(s).getBoundingClientRect();
+    return [r.left, r.top, r.right, r.bottom];
+  }, selector);
+  const [left, top, right, bottom] = await box('#practise');
+  const [boardLeft, boardTop] = await box('#canvas');
+  assert.ok(right <= boardLeft || bottom <= boardTop, `the control ${[left, top, right, bottom]} lies on the board`);
+  const snapshot = await page.accessibility.snapshot({ interestingOnly: true });
+  const named = [];
+  const walk = (node) => { if (node.role === 'button' && node.name === 'Practice') named.push(node); (node.children || []).forEach(walk); };
+  walk(snapshot);
+  assert.equal(named.length, 1, 'a reader finds no button "Practice"');
+  await page.click('#practise');
+  const question = await nextPlayed(page, 1);
+  assert.match(question, /^NUM_\d+$/);
+  assert.equal(await told(page), 'Find ' + (await page.evaluate((n) => document.querySelectorAll('#tiles > *')[n].getAttribute('aria-label'),
+                                                                  Number(question.slice(4)))));
+  await page.click('#practise');
+  assert.equal(await told(page), '');
+  await page.click('#tiles > :nth-child(57)');  // where tile 56 is painted, at the page's scale
+  assert.equal(await nextPlayed(page, 2), 'NUM_56');
+
+  // Where the board fills the page, no room is left beside it: no control.
+  const tight = await h.open(browser, server.url + 'index.html');
+  assert.equal(await tight.page.evaluate(() => document.getElementById('practise').hidden), true);
 });

@@ -48,6 +48,10 @@ bool AsksForFullScreen(const char* commandLine) { return HasArgument(commandLine
 
 bool AsksForKiosk(const char* commandLine) { return HasArgument(commandLine, "--kiosk"); }
 
+bool AsksForHelp(const char* commandLine) { return HasArgument(commandLine, "--help"); }
+
+bool AsksForVersion(const char* commandLine) { return HasArgument(commandLine, "--version"); }
+
 std::optional<PracticeRange> AsksForPractice(const char* commandLine) {
   if (!commandLine) return std::nullopt;
   const char* at = commandLine;

@@ -1,6 +1,5 @@
-// What the program reads of its command line: whether to start full screen, or as a kiosk, and
-// whether to start practising, and what. Nothing else in it means anything; any other argument
-// is ignored.
+// What the program reads of its command line: whether to start full screen, or as a kiosk, or
+// practising, and what; or to show its options or version instead. Any other argument is ignored.
 #pragma once
 
 #include <optional>
@@ -12,6 +11,9 @@
 bool AsksForFullScreen(const char* commandLine);
 // --kiosk: full screen, kept so until the session ends.
 bool AsksForKiosk(const char* commandLine);
+// --help and --version: the options or the version shown, and no window.
+bool AsksForHelp(const char* commandLine);
+bool AsksForVersion(const char* commandLine);
 
 // --practice (everything) or --practice=0-10, 0-20, 0-100 or ordinals; the first of them counts.
 // A range it does not know is said in one line on standard error, and everything practised.

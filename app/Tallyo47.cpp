@@ -1,9 +1,14 @@
 // The entry point: create the application and its window, run until the window closes.
 #include "CommandLine.h"
 #include "Unit1.h"
+#include "Usage.h"
+#include "vcl/Dialogs.h"
 #include "winapi.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
+  // Asked from a terminal, before there is any window or display.
+  if (AsksForHelp(commandLine)) return ShowMessage(u"Tallyo_47", UsageText()), 0;
+  if (AsksForVersion(commandLine)) return ShowMessage(u"Tallyo_47", VersionText()), 0;
   try {
     Application->Initialize();
     Application->MainFormOnTaskBar = true;

@@ -177,5 +177,9 @@ bool RunMessageLoop();
 void QuitMessageLoop();
 // Shows the message to the user, in a box where a display allows, always on standard error.
 void ShowErrorBox(const Text& title, const Text& message);
+// Shows what the user asked for (the options, the version) where they read it: on standard
+// output, and in a box where a program of the window system has no console (Windows). Needs no
+// StartUp: the program may show it and end without a window.
+void ShowInformation(const Text& title, const Text& message);
 
 }  // namespace backend

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -36,6 +37,7 @@ void PostQuit() {
 }
 
 void ReadRequests() {
+  pthread_setname_np(pthread_self(), "end-signals");  // asleep in read() until a signal comes
   char byte = 0;
   for (;;) {
     const ssize_t got = read(pipeEnds[0], &byte, 1);

@@ -37,12 +37,18 @@ def installed_files(destdir):
     return sorted(os.path.relpath(os.path.join(d, f), destdir) for d, _, fs in os.walk(destdir) for f in fs)
 
 
-def check_desktop_entry(checks, path):
+# A desktop entry through desktop-file-validate, read back.
+def validated_entry(checks, path):
     code, out = run(["desktop-file-validate", path])
     checks.expect(code == 0 and "error" not in out and "warning" not in out, "desktop-file-validate: " + (out or "clean"))
     entry = configparser.ConfigParser(interpolation=None)
     entry.optionxform = str
     entry.read(path, encoding="utf-8")
+    return entry
+
+
+def check_desktop_entry(checks, path):
+    entry = validated_entry(checks, path)
     keys = entry["Desktop Entry"]
     checks.expect(keys.get("Icon") == APP_ID, f"the entry's icon is {APP_ID}: {keys.get('Icon')}")
     checks.expect("Education" in keys.get("Categories", "").split(";"), "listed under Education")
@@ -66,12 +72,7 @@ def check_autostart_entry(checks, path):
     checks.expect(os.path.exists(path), f"the autostart example: {path}")
     if not os.path.exists(path):
         return
-    code, out = run(["desktop-file-validate", path])
-    checks.expect(code == 0 and "error" not in out and "warning" not in out, "desktop-file-validate: " + (out or "clean"))
-    entry = configparser.ConfigParser(interpolation=None)
-    entry.optionxform = str
-    entry.read(path, encoding="utf-8")
-    keys = entry["Desktop Entry"]
+    keys = validated_entry(checks, path)["Desktop Entry"]
     checks.expect(keys.get("Exec") == "tallyo47 --kiosk", f"starts the kiosk board: {keys.get('Exec')}")
     checks.expect(keys.get("NoDisplay") == "true", "stays out of the menu, where the program's own entry is")
 

@@ -54,6 +54,22 @@ TEST(CommandLineTest, OnlyAWholeKioskArgumentAsksForAKiosk) {
   EXPECT_FALSE(AsksForKiosk(nullptr));
 }
 
+TEST(CommandLineTest, HelpAndVersionAreAskedForByTheirWholeArguments) {
+  struct Case {
+    const char* line;
+    bool help, version;
+  };
+  const Case cases[] = {
+      {"--help", true, false},         {"--version", false, true},  {"--kiosk --help", true, false},
+      {"--help --version", true, true}, {"-h", false, false},        {"--help=all", false, false},
+      {"/?", false, false},            {"", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AsksForHelp(c.line), c.help) << "[" << c.line << "]";
+    EXPECT_EQ(AsksForVersion(c.line), c.version) << "[" << c.line << "]";
+  }
+}
+
 TEST(CommandLineTest, PracticeIsAskedForByItsArgumentWithItsRange) {
   struct Case {
     const char* line;

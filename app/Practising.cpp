@@ -11,7 +11,8 @@ void TForm1::PracticeBoard::Say(const std::string& recording) {
 
 unsigned TForm1::PracticeBoard::LengthMs(const std::string& recording) const { return RecordingLengthMs(recording); }
 
-// The mark's frame is drawn in the caption's colour: navy on a lit tile, white on a navy one.
+// The mark's frame is drawn in the caption's colour: navy on a lit tile (red while a click's press
+// shows), white on a navy one.
 void TForm1::PracticeBoard::Mark(int tile, bool marked) { form_.Tiles[tile]->SetFrameWidth(marked ? 2 : 0); }
 
 void TForm1::PracticeBoard::Light(int tile) { form_.LightTile(tile); }

@@ -81,11 +81,11 @@ class Msaa : public testing::Test {
     if (auto why = e2e::why_the_program_cannot_run(e2e::program_path())) GTEST_SKIP() << *why;
   }
 
-  void start() {
+  void start(std::vector<std::string> args = {}) {
     e2e::EnvChanges env = capture_.env();
     env["PATH"] = xdg_open_.path_first();     // winebrowser runs xdg-open from PATH
     env["TZ"] = audio::tz_for_local_hour(9);  // the morning's greeting
-    app_ = std::make_unique<e2e::App>(server_, env);
+    app_ = std::make_unique<e2e::App>(server_, env, std::move(args));
     app_->wait_for_window();
     origin_ = app_->geometry();
   }
@@ -373,6 +373,32 @@ TEST_F(Msaa, DefaultActionsSpeakAndOpenTheHomePage) {
 
 // A reader killed while it holds the window's object: the program still answers the keys and a
 // new reader finds it whole.
+// In practice the window's description is what it tells a reader: the question, then, after the
+// reader's own press of the right tile, the result; without practice it has none.
+TEST_F(Msaa, InPracticeTheWindowsDescriptionTellsTheQuestionAndTheResult) {
+  // As for the default actions: the emulated release, driven by a reader, may run out of address
+  // space (seen here in its exit); the twin, the same code, answers for it.
+  if (emulated()) GTEST_SKIP() << "the emulated release may run out of address space as a reader drives it";
+  start({"--practice=0-10"});
+  std::string description;
+  // The description has spaces in it: taken whole from the end of the client's line.
+  const auto described = [&] {
+    const e2e::RunResult r = e2e::run_program(client(), {"describe"}, client_env(), Ms(20000));
+    const auto at = r.out.find("description=");
+    description = at == std::string::npos ? "" : r.out.substr(at + 12, r.out.find('\n', at) - at - 12);
+    return description;
+  };
+  ASSERT_TRUE(e2e::wait_until([&] { return described().starts_with("Find "); }, Ms(30000), Ms(300)))
+      << "the question was not told: " << description;
+  const int question = std::stoi(description.substr(5));
+  const auto pressed = starting(ask({"do", std::to_string(question + 1)}), "do");
+  ASSERT_EQ(pressed.size(), 1u);
+  EXPECT_EQ(pressed[0].at("hr"), "0x00000000");
+  EXPECT_TRUE(e2e::wait_until([&] { return described() == "Right: " + std::to_string(question); }, Ms(10000), Ms(300)))
+      << description;
+  expect_clean_exit();
+}
+
 TEST_F(Msaa, AReaderKilledMidSessionLeavesTheProgramGoing) {
   // Seen here: under qemu the release still answered the window manager's pings once the reader
   // was killed, but now and then every new reader then hung in Wine's RPC. The twin runs it.

@@ -57,8 +57,9 @@ void SayAndGoOn(Display* display, const XErrorEvent& error) {
   std::snprintf(number, sizeof number, "%u", static_cast<unsigned>(error.request_code));
   XGetErrorDatabaseText(display, "XRequest", number, number, request, sizeof request);
   char line[320];
-  const int length = std::snprintf(line, sizeof line, "%s: the display refused a request, going on: %s (%s)\n",
-                                   program_invocation_short_name, what, request);
+  const int length =
+      std::snprintf(line, sizeof line, "%s: the display refused a request, going on: %s (%s)\n",
+                    program_invocation_short_name, what, request);
   if (length > 0) {
     const std::size_t size = std::min(static_cast<std::size_t>(length), sizeof line - 1);
     [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line, size);

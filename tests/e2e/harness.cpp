@@ -240,8 +240,8 @@ std::string ExitStatus::describe() const {
   std::string out = "still running when the wait timed out";
   if (value <= 0 || kill(value, 0) != 0) return out;
   // The command holds nothing but a number: no outside text reaches the shell.
-  const std::string command = "timeout 30 gdb -nx -batch -p " + std::to_string(value) +
-                              " -ex 'thread apply all bt' 2>&1";
+  const std::string command =
+      "timeout 30 gdb -nx -batch -p " + std::to_string(value) + " -ex 'thread apply all bt' 2>&1";
   FILE* gdb = popen(command.c_str(), "r");
   if (!gdb) return out;
   out += "; its threads, as gdb found them:\n";
@@ -636,7 +636,8 @@ void App::wait_for_frame(Ms timeout) {
   bool ok = mapped();
   // On a busy machine the same failure may come twice running.
   while (!proc_->running() && relaunches_ < kWineRelaunches && wine_failed_to_start()) {
-    std::fprintf(stderr, "e2e: Wine could not start the program, starting it once more:\n%s", tail(stderr_text()).c_str());
+    std::fprintf(stderr, "e2e: Wine could not start the program, starting it once more:\n%s",
+                 tail(stderr_text()).c_str());
     proc_->wait(Ms(0));
     ++relaunches_;
     launch();
@@ -817,6 +818,27 @@ void App::key(const std::string& keysym_name) {
   XSync(dpy(), False);
   release_key(keysym_name);
   XSync(dpy(), False);
+}
+
+bool App::wait_for_focus(Ms timeout) {
+  Display* d = dpy();
+  const auto inside_ours = [&] {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    ErrorTrap trap(d);
+    for (Window w = focus; w != 0 && w != PointerRoot;) {
+      if (w == win_) return true;
+      Window root = 0, parent = 0, *children = nullptr;
+      unsigned count = 0;
+      if (!XQueryTree(d, w, &root, &parent, &children, &count) || trap.failed()) return false;
+      if (children) XFree(children);
+      if (w == root) return false;
+      w = parent;
+    }
+    return false;
+  };
+  return wait_until(inside_ours, timeout);
 }
 
 bool App::ping(Ms timeout) {

@@ -217,6 +217,10 @@ class App {
   void press_key(const std::string& keysym_name);
   void release_key(const std::string& keysym_name);
   void key(const std::string& keysym_name);  // pressed and released
+  // Waits until the keyboard's focus is on the window (or a window inside it), where keys reach
+  // it: a window manager, or Wine, gives it the focus a while after it is shown on a busy
+  // machine. False on timeout.
+  bool wait_for_focus(Ms timeout = Ms(10000));
   // Flushes our requests, waits until the program has read them (it answers a ping), then
   // until the client area has stopped changing (bounded); returns false if it was still
   // changing when time ran out.

@@ -70,8 +70,7 @@ TEST_P(BesideTheWindowManager, EveryStartShowsTheBoardAnswersIdlesAndClosesWithZ
   for (int start = 0; start < kStarts; ++start) {
     const int apart = start * 150 / (kStarts - 1);
     SCOPED_TRACE("started " + std::to_string(apart) + " ms after " + GetParam());
-    e2e::XServer server(
-        {.window_manager_name = GetParam(), .wait_for_window_manager = false});
+    e2e::XServer server({.window_manager_name = GetParam(), .wait_for_window_manager = false});
     std::this_thread::sleep_for(Ms(apart));
     HeardApp heard(server);
     e2e::App& app = heard.app;
@@ -135,7 +134,8 @@ TEST(RefusedRequest, IsSaidOnceAndTheBoardGoesOn) {
   EXPECT_EQ(err.find("X Error of failed request"), std::string::npos) << err;
   std::istringstream lines(err);
   int refused = 0;
-  for (std::string line; std::getline(lines, line);) refused += line.find("refused a request") != std::string::npos;
+  for (std::string line; std::getline(lines, line);)
+    refused += line.find("refused a request") != std::string::npos;
   EXPECT_EQ(refused, 1) << err;
   app.request_close();
   const e2e::ExitStatus status = app.wait_exit(Ms(10000));

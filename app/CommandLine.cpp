@@ -63,7 +63,8 @@ std::optional<PracticeRange> AsksForPractice(const char* commandLine) {
     if (!argument.starts_with(named)) continue;
     const std::string name = argument.substr(named.size());
     if (const std::optional<PracticeRange> range = PracticeRangeNamed(name)) return range;
-    std::fprintf(stderr, "Tallyo_47: no practice range \"%s\" (0-10, 0-20, 0-100, ordinals); practising everything\n",
+    std::fprintf(stderr,
+                 "Tallyo_47: no practice range \"%s\" (0-10, 0-20, 0-100, ordinals); practising everything\n",
                  name.c_str());
     return PracticeRange::Everything;
   }

@@ -9,7 +9,9 @@ void TForm1::PracticeBoard::Say(const std::string& recording) {
   PlayRecordingFromMemory(Utf8ToString(recording));
 }
 
-unsigned TForm1::PracticeBoard::LengthMs(const std::string& recording) const { return RecordingLengthMs(recording); }
+unsigned TForm1::PracticeBoard::LengthMs(const std::string& recording) const {
+  return RecordingLengthMs(recording);
+}
 
 // The mark's frame is drawn in the caption's colour: navy on a lit tile (red while a click's press
 // shows), white on a navy one.
@@ -32,7 +34,9 @@ static String TextOf(const PracticeNews& news, const TForm1& form) {
   return String();
 }
 
-void TForm1::PracticeBoard::Tell(const PracticeNews& news) { form_.SetAccessibleDescription(TextOf(news, form_)); }
+void TForm1::PracticeBoard::Tell(const PracticeNews& news) {
+  form_.SetAccessibleDescription(TextOf(news, form_));
+}
 
 void TForm1::StartPractice(PracticeRange range) {
   practiceRange_ = range;

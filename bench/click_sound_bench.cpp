@@ -23,7 +23,8 @@ size_t bytes_in(const std::filesystem::path& p) {
 // One board's clicks, measured and printed; false when one went unheard. In practice each click
 // waits for the question after the reply too, through a quiet longer than the pause before it.
 bool measure(const std::string& prog, int clicks, bool practice) {
-  const std::vector<std::string> args = practice ? std::vector<std::string>{"--practice=0-10"} : std::vector<std::string>{};
+  const std::vector<std::string> args =
+      practice ? std::vector<std::string>{"--practice=0-10"} : std::vector<std::string>{};
   const double quiet = practice ? 1.5 : 0.3;
   e2e::XServer server;
   e2e::TempDir tmp;

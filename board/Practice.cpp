@@ -80,7 +80,9 @@ void Practice::WrongAnswer(int tile) {
   Reply({{RecordingOf(tile)}, {RecordingOf(question_), question_}}, AfterAnswer());
 }
 
-Practice::Then Practice::AfterAnswer() const { return asked_ == RoundSize() ? Then::Summarise : Then::AskNext; }
+Practice::Then Practice::AfterAnswer() const {
+  return asked_ == RoundSize() ? Then::Summarise : Then::AskNext;
+}
 
 void Practice::Reply(std::deque<Step> steps, Then then) {
   phase_ = Phase::Replying;
@@ -119,9 +121,7 @@ void Practice::Summary() {
 
 void Practice::TimerFired() {
   switch (phase_) {
-    case Phase::Waiting:
-      AskNext();
-      return;
+    case Phase::Waiting: AskNext(); return;
     case Phase::Asking:
       if (repeats_ == Repeats) return;
       board_.Say(RecordingOf(question_));

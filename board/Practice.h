@@ -14,7 +14,7 @@
 // round's summary.
 struct PracticeNews {
   enum Kind { Asked, Right, Wrong, Shown, Summary } kind = Asked;
-  int tile = -1;      // the tile asked, or the one chosen (Wrong)
+  int tile = -1;          // the tile asked, or the one chosen (Wrong)
   int right = 0, of = 0;  // the summary's count, of the round's questions
   friend bool operator==(const PracticeNews&, const PracticeNews&) = default;
 };

@@ -1,5 +1,5 @@
-// The arrows, Tab, Home, End, Enter, Space, the digits and practice's F2 and R, by the character or name the browser
-// gives (KeyboardEvent.key), so a digit is the digit on any keyboard layout, the keypad's among them.
+// The arrows, Tab, Home, End, Enter, Space, the digits and practice's F2 and R, by the character or name the
+// browser gives (KeyboardEvent.key), so a digit is the digit on any keyboard layout, the keypad's among them.
 #include "WebKeys.h"
 
 namespace web {

@@ -24,8 +24,8 @@ void tallyo_page_kill_timer();
 // The accessible tree, whole: the window's name and description; each node as seven numbers (link
 // or not, its name's start and length in `names`, left, top, width, height); the focused node or -1.
 void tallyo_page_accessible_tree(const char16_t* name, std::size_t length, const char16_t* description,
-                                 std::size_t descriptionLength, const char16_t* names, const std::int32_t* nodes,
-                                 std::size_t count, int focused);
+                                 std::size_t descriptionLength, const char16_t* names,
+                                 const std::int32_t* nodes, std::size_t count, int focused);
 
 // Sound and shell.
 void tallyo_page_play(const char* name, std::size_t length);

@@ -139,8 +139,9 @@ void UpdateAccessibleTree(WindowHandle, const AccessibleTree& tree) {
                                static_cast<std::int32_t>(node.name.size()), node.left, node.top, node.width,
                                node.height});
   }
-  tallyo_page_accessible_tree(tree.name.data(), tree.name.size(), tree.description.data(), tree.description.size(),
-                              names.data(), nodes.data(), tree.nodes.size(), tree.focused);
+  tallyo_page_accessible_tree(tree.name.data(), tree.name.size(), tree.description.data(),
+                              tree.description.size(), names.data(), nodes.data(), tree.nodes.size(),
+                              tree.focused);
 }
 
 // The browser runs the events: main() returns into it with the program left alive and its forms

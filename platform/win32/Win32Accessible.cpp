@@ -176,7 +176,8 @@ class ClientAccessible final : public IAccessible {
   // The window's own description is what it tells a reader now; the tiles have none.
   HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override {
     const HRESULT none = NoText(child, text);
-    if (none != DISP_E_MEMBERNOTFOUND || child.lVal != CHILDID_SELF || main_->accessibleTree.description.empty())
+    if (none != DISP_E_MEMBERNOTFOUND || child.lVal != CHILDID_SELF ||
+        main_->accessibleTree.description.empty())
       return none;
     *text = BstrOf(main_->accessibleTree.description);
     return *text ? S_OK : E_OUTOFMEMORY;

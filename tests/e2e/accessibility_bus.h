@@ -52,8 +52,8 @@ inline std::unique_ptr<e2e::Process> start_bus_launcher(const e2e::EnvChanges& e
 // on a line.
 inline std::unique_ptr<e2e::Process> listen(const e2e::EnvChanges& env, const std::filesystem::path& file,
                                             const std::string& command = "listen") {
-  return std::make_unique<e2e::Process>(std::vector<std::string>{kPython, client_script().string(), command}, env,
-                                        file, file.string() + ".err");
+  return std::make_unique<e2e::Process>(std::vector<std::string>{kPython, client_script().string(), command},
+                                        env, file, file.string() + ".err");
 }
 
 class Bus {
@@ -149,7 +149,8 @@ class Bus {
     return e2e::run_program(kPython, argv, env_, e2e::Ms(30000));
   }
 
-  std::unique_ptr<e2e::Process> listen(const std::filesystem::path& file, const std::string& command = "listen") const {
+  std::unique_ptr<e2e::Process> listen(const std::filesystem::path& file,
+                                       const std::string& command = "listen") const {
     return a11y::listen(env_, file, command);
   }
 

@@ -394,7 +394,8 @@ TEST_F(Msaa, InPracticeTheWindowsDescriptionTellsTheQuestionAndTheResult) {
   const auto pressed = starting(ask({"do", std::to_string(question + 1)}), "do");
   ASSERT_EQ(pressed.size(), 1u);
   EXPECT_EQ(pressed[0].at("hr"), "0x00000000");
-  EXPECT_TRUE(e2e::wait_until([&] { return described() == "Right: " + std::to_string(question); }, Ms(10000), Ms(300)))
+  EXPECT_TRUE(e2e::wait_until([&] { return described() == "Right: " + std::to_string(question); }, Ms(10000),
+                              Ms(300)))
       << description;
   expect_clean_exit();
 }

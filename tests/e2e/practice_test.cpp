@@ -96,7 +96,8 @@ class Practice : public testing::Test {
     std::ostringstream out;
     out << "stream of " << audio::seconds_of(s.size()) << " s;";
     for (int tile = 0; tile <= 102; ++tile)
-      for (auto at = s.find(recording(tile_recording(tile)), from); at; at = s.find(recording(tile_recording(tile)), *at + 2))
+      for (auto at = s.find(recording(tile_recording(tile)), from); at;
+           at = s.find(recording(tile_recording(tile)), *at + 2))
         out << " " << tile_recording(tile) << " at " << audio::seconds_of(*at) << " s;";
     for (const char* words : {"PRAISE", "ALL_RIGHT", "RIGHT", "OF_TEN", "GOOD_MORN"})
       for (auto at = s.find(recording(words), from); at; at = s.find(recording(words), *at + 2))

@@ -256,7 +256,8 @@ TEST(ScreenReader, InPracticeIsToldTheQuestionAndTheAnswersResult) {
   Desktop desktop(Buses::Both, "", {}, {"--practice=0-10"});
   const auto toldFile = desktop.tmp.path() / "told.txt";
   auto listener = desktop.bus->listen(toldFile, "told");
-  ASSERT_TRUE(e2e::wait_until([&] { return read_text(toldFile).find("ready") != std::string::npos; }, Ms(15000)))
+  ASSERT_TRUE(
+      e2e::wait_until([&] { return read_text(toldFile).find("ready") != std::string::npos; }, Ms(15000)))
       << read_text(toldFile.string() + ".err");
   std::string question;
   ASSERT_TRUE(e2e::wait_until(

@@ -71,7 +71,8 @@ class WinePractice : public testing::Test {
     std::ostringstream out;
     out << "capture of " << s.size() << " bytes;";
     for (int tile = 0; tile <= 102; ++tile)
-      for (auto at = s.find(recording(tile_recording(tile)), from); at; at = s.find(recording(tile_recording(tile)), *at + 2))
+      for (auto at = s.find(recording(tile_recording(tile)), from); at;
+           at = s.find(recording(tile_recording(tile)), *at + 2))
         out << " " << tile_recording(tile) << " at " << *at << ";";
     for (const char* words : {"PRAISE", "GOOD_MORN"})
       for (auto at = s.find(recording(words), from); at; at = s.find(recording(words), *at + 2))

@@ -166,11 +166,12 @@ TEST_F(AtkObjectsTest, TheFocusMovingRaisesItsStateChangesOnTheNodesItLeavesAndR
 TEST_F(AtkObjectsTest, TheWindowsDescriptionIsTheFramesAndItsChangeIsRaised) {
   AtkObject* f = frame();
   std::vector<std::string> heard;
-  g_signal_connect(f, "property-change::accessible-description",
-                   G_CALLBACK(+[](AtkObject* frame, AtkPropertyValues*, std::vector<std::string>* out) {
-                     out->push_back(atk_object_get_description(frame) ? atk_object_get_description(frame) : "");
-                   }),
-                   &heard);
+  g_signal_connect(
+      f, "property-change::accessible-description",
+      G_CALLBACK(+[](AtkObject* frame, AtkPropertyValues*, std::vector<std::string>* out) {
+        out->push_back(atk_object_get_description(frame) ? atk_object_get_description(frame) : "");
+      }),
+      &heard);
   atk::Board told = Board(-1);
   told.description = "Find 56";
   objects_.SetBoard(told);

@@ -122,7 +122,8 @@ TEST_F(PracticeBoardTest, EveryWayOfChoosingATileAnswers) {
        [](PracticeBoardTest& t, int tile) {
          const long number = NumberOnTile(tile);
          if (number < 0) return t.Click(tile);  // an ordinal: no number to type
-         for (char digit : std::to_string(number)) t.Key(static_cast<TKey>(static_cast<int>(TKey::vk0) + digit - '0'));
+         for (char digit : std::to_string(number))
+           t.Key(static_cast<TKey>(static_cast<int>(TKey::vk0) + digit - '0'));
          if (headless::TimerMs() == TypedNumber::PauseMs) t.FireTimer();  // the pause ends the number
        }},
   };
@@ -179,7 +180,7 @@ TEST_F(PracticeBoardTest, RAndARightClickAnywhereAskAgain) {
   Key(TKey::vkR);
   Click(WrongFor(question), TMouseButton::mbRight);
   EXPECT_EQ(Tile(WrongFor(question))->Font().Color(), clNavy);  // lit, not pressed
-  Form1->ButtonPressed(TMouseButton::mbRight, 2, 2);  // the margin, on no tile
+  Form1->ButtonPressed(TMouseButton::mbRight, 2, 2);            // the margin, on no tile
   Form1->ButtonReleased(TMouseButton::mbRight, 2, 2);
   EXPECT_EQ(Said(), std::vector<std::string>(4, RecordingOf(question)));
 }
@@ -238,9 +239,10 @@ TEST_F(PracticeBoardTest, TheRightAnswersMarkIsAFrameInTheCaptionsColour) {
   const PixelCanvas markedAndLit = Painted();
   const TileBounds b = BoundsOf(question);
   const backend::Rgb navy = ColorToRGB(clNavy), white = ColorToRGB(clWhite), red = ColorToRGB(clRed);
-  for (const auto& [x, y] : std::vector<std::pair<int, int>>{
-           {b.left + 1, b.top + 1}, {b.left + 2, b.top + b.height / 2}, {b.left + b.width - 2, b.top + 5},
-           {b.left + b.width / 2, b.top + b.height - 3}}) {
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{b.left + 1, b.top + 1},
+                                                             {b.left + 2, b.top + b.height / 2},
+                                                             {b.left + b.width - 2, b.top + 5},
+                                                             {b.left + b.width / 2, b.top + b.height - 3}}) {
     EXPECT_EQ(lit.At(x, y), white) << x << "," << y;
     EXPECT_EQ(marked.At(x, y), red) << x << "," << y;
     EXPECT_EQ(markedAndLit.At(x, y), navy) << x << "," << y;

@@ -62,7 +62,8 @@ TEST(PracticeOrder, NoRepeatInARoundAndEveryTileBeforeAnyRepeats) {
       std::vector<int> asked;
       for (int i = 0; i < passes * count; ++i) asked.push_back(order.Next());
       for (int round = 0; (round + 1) * r.roundSize <= passes * count; ++round) {
-        const std::set<int> once(asked.begin() + round * r.roundSize, asked.begin() + (round + 1) * r.roundSize);
+        const std::set<int> once(asked.begin() + round * r.roundSize,
+                                 asked.begin() + (round + 1) * r.roundSize);
         EXPECT_EQ(static_cast<int>(once.size()), r.roundSize) << "round " << round;
       }
       for (int pass = 0; pass < passes; ++pass) {

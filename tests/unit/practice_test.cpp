@@ -1,11 +1,12 @@
 // The practice round on a fake board and timer: what each answer says and shows, the question
 // asked again and by itself, the third wrong answer, the round's summary.
+#include "board/Practice.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "board/Practice.h"
 #include "board/TileTable.h"
 
 namespace {
@@ -32,13 +33,16 @@ class FakeBoard : public Practice::Board {
   explicit FakeBoard(std::vector<std::string>& log) : log_(log) {}
   void Say(const std::string& recording) override { log_.push_back("say " + Named(recording)); }
   unsigned LengthMs(const std::string&) const override { return ::LengthMs; }
-  void Mark(int tile, bool marked) override { log_.push_back(marked ? "mark " + Named(RecordingOf(tile)) : "unmark"); }
+  void Mark(int tile, bool marked) override {
+    log_.push_back(marked ? "mark " + Named(RecordingOf(tile)) : "unmark");
+  }
   void Light(int tile) override { log_.push_back("light " + Named(RecordingOf(tile))); }
   void Tell(const PracticeNews& news) override {
     static const char* const kinds[] = {"asked", "right", "wrong", "shown", "summary"};
     told.push_back(std::string(kinds[news.kind]) + " " +
-                   (news.kind == PracticeNews::Summary ? std::to_string(news.right) + "/" + std::to_string(news.of)
-                                                       : Named(RecordingOf(news.tile))));
+                   (news.kind == PracticeNews::Summary
+                        ? std::to_string(news.right) + "/" + std::to_string(news.of)
+                        : Named(RecordingOf(news.tile))));
   }
 
   std::vector<std::string> told;  // as "asked Q", "wrong W", "summary 7/10"
@@ -83,9 +87,9 @@ class PracticeTest : public testing::Test {
   void SetUp() override { board.practice = &practice; }
 };
 
-const std::string Asked = "timer 8000";     // the question's length and the silence after it
-const std::string Replied = "timer 1800";   // a reply's last recording and the pause after it
-const std::string SaidOn = "timer 1150";    // a reply's recording with more to follow
+const std::string Asked = "timer 8000";    // the question's length and the silence after it
+const std::string Replied = "timer 1800";  // a reply's last recording and the pause after it
+const std::string SaidOn = "timer 1150";   // a reply's recording with more to follow
 
 struct Script {
   const char* steps;  // after the first question has been asked
@@ -102,10 +106,12 @@ const Script Scripts[] = {
     {"wt", {"say W", Replied, "say Q", Asked}},
     // The third wrong: the chosen tile, then the right one lit and said, then the next question.
     {"wtwtw", {"say W", Replied, "say Q", Asked, "say W", Replied, "say Q", Asked, "say W", SaidOn}},
-    {"wtwtwt", {"say W", Replied, "say Q", Asked, "say W", Replied, "say Q", Asked, "say W", SaidOn, "light Q",
-                "say Q", Replied}},
+    {"wtwtwt",
+     {"say W", Replied, "say Q", Asked, "say W", Replied, "say Q", Asked, "say W", SaidOn, "light Q", "say Q",
+      Replied}},
     // Right at the third try is right, though not the first time.
-    {"wtwtr", {"say W", Replied, "say Q", Asked, "say W", Replied, "say Q", Asked, "mark Q", "say PRAISE", Replied}},
+    {"wtwtr",
+     {"say W", Replied, "say Q", Asked, "say W", Replied, "say Q", Asked, "mark Q", "say PRAISE", Replied}},
     // The home tile is no answer.
     {"h", {}},
     {"hr", {"mark Q", "say PRAISE", Replied}},
@@ -258,7 +264,8 @@ TEST(PracticeRound, EndsWithHowManyWereRightTheFirstTimeThenANewRound) {
     fire();  // the last praise, or the last right tile, said: the summary
     for (std::size_t word = 1; word < r.summary.size() - 1; ++word) fire();
     EXPECT_EQ(SaidAndMarked(log, summaryStart), r.summary);
-    EXPECT_EQ(board.told.back(), "summary " + std::to_string(r.right) + "/" + std::to_string(practice.RoundSize()));
+    EXPECT_EQ(board.told.back(),
+              "summary " + std::to_string(r.right) + "/" + std::to_string(practice.RoundSize()));
     EXPECT_EQ(practice.Asked(), 0);
     EXPECT_EQ(practice.RightFirstTime(), 0);
     const std::size_t newRound = log.size();

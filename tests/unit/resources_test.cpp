@@ -27,7 +27,8 @@ std::vector<Recording> AllRecordings() {
   for (int i = 0; i <= 111; ++i) all.push_back({"NUM_" + std::to_string(i), i >= 103 ? 32000u : 22050u});
   for (const char* greeting : {"GOOD_MORN", "GOOD_NOON", "GOOD_EVEN", "GOOD_NIGT"})
     all.push_back({greeting, 22050});
-  for (const char* words : {"PRAISE", "ALL_RIGHT", "RIGHT", "OF_TEN", "OF_NINE"}) all.push_back({words, 22050});
+  for (const char* words : {"PRAISE", "ALL_RIGHT", "RIGHT", "OF_TEN", "OF_NINE"})
+    all.push_back({words, 22050});
   return all;
 }
 
@@ -82,7 +83,8 @@ TEST(ResourcesTest, EveryRecordingPeaksAtTheSameLevelAndStartsWithItsSound) {
     HRSRC found = Find(r.name);
     ASSERT_NE(found, nullptr);
     WaveSamples wave;
-    ASSERT_TRUE(ReadRiffWave(LockResource(LoadResource(nullptr, found)), SizeofResource(nullptr, found), wave));
+    ASSERT_TRUE(
+        ReadRiffWave(LockResource(LoadResource(nullptr, found)), SizeofResource(nullptr, found), wave));
     ASSERT_EQ(wave.bitsPerSample, 16);
     int peak = 0;
     std::size_t firstAudible = wave.size;
@@ -98,7 +100,8 @@ TEST(ResourcesTest, EveryRecordingPeaksAtTheSameLevelAndStartsWithItsSound) {
 }
 
 TEST(ResourcesTest, NamesMatchExactlyAndOnlyInThisExecutable) {
-  for (const char* name : {"NUM_112", "NUM_05", "num_5", "NUM_5 ", "GOOD_NIGHT", "GOOD_", "", "MAINICON", "PRAISE_"}) {
+  for (const char* name :
+       {"NUM_112", "NUM_05", "num_5", "NUM_5 ", "GOOD_NIGHT", "GOOD_", "", "MAINICON", "PRAISE_"}) {
     EXPECT_EQ(Find(name), nullptr) << '"' << name << '"';
   }
   EXPECT_EQ(Find("NUM_5", L"wave"), nullptr);

@@ -9,10 +9,10 @@
 
 #include "MainWindowFixture.h"
 #include "Recorder.h"
+#include "RiffWave.h"
 #include "speech/Greeting.h"
 #include "speech/Playback.h"
 #include "speech/RecordingLength.h"
-#include "RiffWave.h"
 #include "winapi.h"
 
 namespace {
@@ -83,7 +83,8 @@ TEST(RecordingLengthTest, IsTheRecordingsSamplesOverItsRate) {
     HRSRC found = FindResourceW(nullptr, wide.c_str(), L"WAVE");
     ASSERT_NE(found, nullptr);
     WaveSamples wave;
-    ASSERT_TRUE(ReadRiffWave(LockResource(LoadResource(nullptr, found)), SizeofResource(nullptr, found), wave));
+    ASSERT_TRUE(
+        ReadRiffWave(LockResource(LoadResource(nullptr, found)), SizeofResource(nullptr, found), wave));
     const double ms = wave.size / 2 * 1000.0 / wave.sampleRate;
     EXPECT_GE(RecordingLengthMs(name), ms);
     EXPECT_LT(RecordingLengthMs(name), ms + 1);

@@ -31,8 +31,8 @@ async function nextPlayed(page, count) {
   return (await played(page))[count];
 }
 
-async function practising(address) {
-  const { page, errors } = await h.open(browser, server.url + address);
+async function practising(address, options = {}) {
+  const { page, errors } = await h.open(browser, server.url + address, options);
   await h.waitForRecordings(page);
   assert.match(await nextPlayed(page, 0), /^GOOD_/);
   const question = await nextPlayed(page, 1);
@@ -55,6 +55,22 @@ test('?practice=0-20 asks a number from 0 to 20, told and heard; its tile is pra
   assert.ok(next <= 20 && next !== question, `then asked ${next}`);
   assert.deepEqual(errors, []);
 });
+
+// Every way the board takes a tile takes an answer: a finger, the keys, a screen reader.
+const answers = [
+  ['a tap', { touch: true }, async (page, n) => page.touchscreen.tap(...(await h.pagePoint(page, h.tiles(96)[n].centre)))],
+  ['typing its number', {}, (page, n) => page.keyboard.type(String(n))],
+  ['a reader\'s press', {}, (page, n) => page.evaluate((i) => document.querySelectorAll('#tiles > *')[i].click(), n)],
+];
+for (const [how, options, answer] of answers) {
+  test(`the question answered by ${how} is praised`, async () => {
+    const { page, question } = await practising('index.html?practice=0-20', options);
+    await h.waitForButtons(page);
+    await answer(page, question);
+    assert.equal(await nextPlayed(page, 2), 'PRAISE');
+    assert.equal(await told(page), 'Right: ' + question);
+  });
+}
 
 test('a wrong tile says itself, then the question comes again', async () => {
   const { page, question } = await practising('index.html?practice=0-20');

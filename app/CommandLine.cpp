@@ -31,14 +31,22 @@ std::string NextArgument(const char*& at) {
   return argument;
 }
 
-}  // namespace
-
-bool AsksForFullScreen(const char* commandLine) {
+bool HasArgument(const char* commandLine, const char* wanted) {
   if (!commandLine) return false;
   const char* at = commandLine;
   while (*at == ' ' || *at == '\t') ++at;
   while (*at) {
-    if (NextArgument(at) == "--fullscreen") return true;
+    if (NextArgument(at) == wanted) return true;
   }
   return false;
 }
+
+}  // namespace
+
+bool AsksForFullScreen(const char* commandLine) { return HasArgument(commandLine, "--fullscreen"); }
+
+bool AsksForKiosk(const char* commandLine) { return HasArgument(commandLine, "--kiosk"); }
+
+bool AsksForHelp(const char* commandLine) { return HasArgument(commandLine, "--help"); }
+
+bool AsksForVersion(const char* commandLine) { return HasArgument(commandLine, "--version"); }

@@ -1,7 +1,12 @@
-// What the program reads of its command line: whether to start full screen. Nothing else in it
-// means anything; any other argument is ignored.
+// What the program reads of its command line: whether to start full screen, or as a kiosk, or to
+// show its options or version instead. Any other argument is ignored.
 #pragma once
 
 // The command line as the Windows entry point gets it, without the program's name: arguments
 // apart by spaces or tabs, double quotes keeping spaces in one.
 bool AsksForFullScreen(const char* commandLine);
+// --kiosk: full screen, kept so until the session ends.
+bool AsksForKiosk(const char* commandLine);
+// --help and --version: the options or the version shown, and no window.
+bool AsksForHelp(const char* commandLine);
+bool AsksForVersion(const char* commandLine);

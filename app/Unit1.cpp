@@ -20,6 +20,7 @@ TForm1::TForm1(TComponent* owner) : TForm(owner, u"TFORM1", PublishedMethodsOf(t
   OnKeyDown = Method<&TForm1::FormKeyDown>(this);
   OnKeyUp = Method<&TForm1::FormKeyUp>(this);
   OnTimer = Method<&TForm1::FormTimer>(this);
+  OnCloseQuery = Method<&TForm1::FormCloseQuery>(this);
 }
 
 void TForm1::FormShow(TObject*) {

@@ -38,6 +38,11 @@ class TForm1 : public TForm {
   // every other key.
   bool FullScreenKeyDown(TKey Key, TShiftState Shift, bool Repeat);
 
+  // A classroom's board (app/Kiosk.cpp): full screen from the start, F11 and Esc do nothing and
+  // the window's close is refused, until the session ends.
+  bool Kiosk = false;
+  void FormCloseQuery(TObject* Sender, bool& CanClose);
+
   // The tile last moved to, by the mouse or the keys; -1 until one is.
   int HotTile = -1;
 

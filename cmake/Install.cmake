@@ -56,3 +56,7 @@ tallyo_gzip(${resources}/tallyo47.1 ${made}/tallyo47.1.gz)
 add_custom_target(tallyo47_packed_docs ALL DEPENDS ${made}/changelog.gz ${made}/tallyo47.1.gz)
 install(FILES ${made}/changelog.gz DESTINATION ${docdir})
 install(FILES ${made}/tallyo47.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# An autostart entry, ready for a school to copy into /etc/xdg/autostart: the kiosk board at
+# every login.
+install(FILES ${resources}/autostart/${TALLYO_APP_ID}-autostart.desktop DESTINATION ${docdir}/examples)

@@ -54,6 +54,8 @@ add_library(tallyo_sdl OBJECT
   platform/sdl/SdlScreenDpi.cpp
   platform/sdl/SdlKeys.cpp
   platform/sdl/SdlDisplayLoss.cpp
+  platform/sdl/SdlEndSignals.cpp
+  platform/sdl/SdlMapping.cpp
   platform/sdl/SdlIcon.cpp
   platform/sdl/SdlSound.cpp
   platform/sdl/SdlErrorBox.cpp

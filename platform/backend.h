@@ -79,7 +79,12 @@ class WindowOwner {
   virtual void KeyPressed(Key key, unsigned modifiers, bool repeat) = 0;
   virtual void KeyReleased(Key key, unsigned modifiers) = 0;
   virtual void TimerFired() = 0;
+  // The user closes the window (its close button, Alt+F4, the window manager's close); the owner
+  // may refuse.
   virtual void CloseRequested() = 0;
+  // The session is ending, or the program is told to end (SIGTERM, SIGINT, SIGHUP): the window
+  // closes, whatever the owner would answer to a close.
+  virtual void SessionEnding() = 0;
   // The window now lies on a screen of this DPI; the backend has already resized it to fit.
   virtual void DpiChanged(int dpi) = 0;
   // The window has gone full screen and its client now covers width x height pixels, or that
@@ -167,5 +172,9 @@ bool RunMessageLoop();
 void QuitMessageLoop();
 // Shows the message to the user, in a box where a display allows, always on standard error.
 void ShowErrorBox(const Text& title, const Text& message);
+// Shows what the user asked for (the options, the version) where they read it: on standard
+// output, and in a box where a program of the window system has no console (Windows). Needs no
+// StartUp: the program may show it and end without a window.
+void ShowInformation(const Text& title, const Text& message);
 
 }  // namespace backend

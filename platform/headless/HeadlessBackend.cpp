@@ -99,6 +99,10 @@ void ShowErrorBox(const Text& title, const Text& message) {
   std::fprintf(stderr, "%s: %s\n", vcl::StringToUtf8(title).c_str(), vcl::StringToUtf8(message).c_str());
 }
 
+void ShowInformation(const Text&, const Text& message) {
+  std::fprintf(stdout, "%s\n", vcl::StringToUtf8(message).c_str());
+}
+
 }  // namespace backend
 
 BOOL sndPlaySoundA(LPCSTR sound, UINT flags) {

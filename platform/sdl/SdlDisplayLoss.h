@@ -9,8 +9,10 @@ namespace sdl {
 // was killed), Xlib cannot carry on and ends the process through exit(), whose exit handlers
 // would destroy the window over the dead connection. Instead the program says once on standard
 // error that the display was lost and ends at once with code 1, running nothing else. The same
-// when another program destroys the window named by EndQuietlyWhenTheWindowIsDestroyed. Call
-// before SDL_Init and before IgnoreMessagesToGoneWindows, whose handler chains to this one's.
+// when another program destroys the window named by EndQuietlyWhenTheWindowIsDestroyed. Any
+// other X error refuses one request and no more: the program says so once for each kind of error
+// and goes on, where Xlib would end it. Call before SDL_Init and before
+// IgnoreMessagesToGoneWindows, whose handler chains to this one's.
 void EndQuietlyWhenTheDisplayIsLost();
 
 // Another program may destroy our window (a window list, xdotool windowclose); SDL's next

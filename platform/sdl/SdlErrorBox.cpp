@@ -1,4 +1,5 @@
-// The error box: SDL's message box where a display allows, and always a line on standard error.
+// The error box: SDL's message box where a display allows, and always a line on standard error;
+// and what the user asked for, on standard output.
 #include <SDL.h>
 
 #include <cerrno>
@@ -16,6 +17,13 @@ void ShowErrorBox(const Text& title, const Text& message) {
   std::fprintf(stderr, "%s: %s\n", title8.c_str(), message8.c_str());
   std::fflush(stderr);
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title8.c_str(), message8.c_str(), nullptr);
+}
+
+// Asked for from a terminal, as a Linux program's options are: the text alone, no box.
+void ShowInformation(const Text&, const Text& message) {
+  std::fputs(sdl::Utf8Of(message).c_str(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
 }
 
 }  // namespace backend

@@ -16,10 +16,12 @@
 #include "SdlButtons.h"
 #include "SdlCanvas.h"
 #include "SdlDisplayLoss.h"
+#include "SdlEndSignals.h"
 #include "SdlFrame.h"
 #include "SdlFullScreen.h"
 #include "SdlIcon.h"
 #include "SdlKeys.h"
+#include "SdlMapping.h"
 #include "SdlSound.h"
 #include "SdlText.h"
 #include "backend.h"
@@ -184,7 +186,7 @@ void Dispatch(SdlMainWindow& main, const SDL_Event& event) {
     case SDL_WINDOWEVENT: OnWindowEvent(main, event.window); break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: OnKey(main, event.key); break;
-    case SDL_QUIT: main.owner->CloseRequested(); break;  // e.g. the session or a signal ends us
+    case SDL_QUIT: main.owner->SessionEnding(); break;  // a signal ends us (SdlEndSignals)
     default:
       if (event.type == state.paintEvent) {
         if (main.paintRequested) Paint(main);  // else painted since it was asked for
@@ -238,6 +240,11 @@ int InitVideoWithoutInputMethodTables() {
 namespace backend {
 
 void StartUp() {
+  // Before anything starts a thread, and before the window manager can keep us waiting.
+  sdl::WatchEndSignals();
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The window's close is the owner's to refuse (a kiosk does); SDL would add a quit of its own.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // A software-drawn board needs no OpenGL context, and opening one costs start-up time.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // The first click on a window that has no focus yet is still a click on a tile.
@@ -258,6 +265,7 @@ void StartUp() {
     SDL_Quit();
     throw backend::Failure("Cannot open a display: no X11 or Wayland display is available");
   }
+  sdl::DeliverEndRequests();
   if (TTF_Init() != 0) throw Error("Cannot start the font renderer");
   state.paintEvent = SDL_RegisterEvents(1);
   state.timerEvent = SDL_RegisterEvents(1);
@@ -295,6 +303,7 @@ WindowHandle CreateMainWindow(const WindowLook& look, WindowOwner& owner) {
 
 void ShowWindow(WindowHandle window) {
   auto* main = static_cast<SdlMainWindow*>(window);
+  if (!sdl::MapUntilShown(main->window)) return;  // the program is ending before it was shown
   SDL_ShowWindow(main->window);
   ApplyOuterSize(*main);
   Paint(*main);

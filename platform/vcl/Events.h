@@ -70,6 +70,8 @@ using TMouseEvent = TMethod<TObject*, TMouseButton, TShiftState, int, int>;
 // The last argument: the press is a repeat of a key held down (always false on release).
 using TKeyEvent = TMethod<TObject*, TKey, TShiftState, bool>;
 using TCloseEvent = TMethod<TObject*, TCloseAction&>;
+// The last argument: whether the window may close; a handler that refuses sets it false.
+using TCloseQueryEvent = TMethod<TObject*, bool&>;
 
 namespace detail {
 template <auto Handler>

@@ -208,6 +208,14 @@ void TForm::TimerFired() {
 }
 
 void TForm::CloseRequested() {
+  bool canClose = true;
+  OnCloseQuery(this, canClose);
+  if (canClose) Close();
+  TellAccessibleChanges();
+}
+
+// The session's end is not the user's to refuse: the window closes as it would on a close.
+void TForm::SessionEnding() {
   Close();
   TellAccessibleChanges();
 }

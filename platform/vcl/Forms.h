@@ -53,6 +53,8 @@ class TForm : public TWinControl, private backend::WindowOwner {
 
   TNotifyEvent OnShow;
   TCloseEvent OnClose;
+  // Asked when the user closes the window (its close button, Alt+F4), not when the session ends.
+  TCloseQueryEvent OnCloseQuery;
   TKeyEvent OnKeyDown;
   TKeyEvent OnKeyUp;
   TNotifyEvent OnTimer;
@@ -80,6 +82,7 @@ class TForm : public TWinControl, private backend::WindowOwner {
   void KeyReleased(TKey key, TShiftState shift);
   void TimerFired() override;
   void CloseRequested() override;
+  void SessionEnding() override;
   void DpiChanged(int dpi) override;
   void FullScreenChanged(bool fullScreen, int width, int height) override;
   // A screen reader's requests count as input: an action focuses its control and clicks it; a

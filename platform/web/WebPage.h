@@ -31,4 +31,5 @@ void tallyo_page_play(const char* name, std::size_t length);
 void tallyo_page_open_in_new_tab(const char* address);
 void tallyo_page_show_error(const char16_t* title, std::size_t titleLength, const char16_t* message,
                             std::size_t messageLength);
+void tallyo_page_say(const char16_t* text, std::size_t length);
 }

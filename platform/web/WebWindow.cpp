@@ -151,6 +151,9 @@ bool RunMessageLoop() { return false; }
 // A page is closed by its browser; nothing asks it to end.
 void QuitMessageLoop() {}
 
+// A page has no command line to ask with; were it asked, the console is where a developer reads.
+void ShowInformation(const Text&, const Text& message) { tallyo_page_say(message.data(), message.size()); }
+
 void ShowErrorBox(const Text& title, const Text& message) {
   const Text shownTitle = title.empty() ? Text(u"Tallyo_47") : title;
   tallyo_page_show_error(shownTitle.data(), shownTitle.size(), message.data(), message.size());

@@ -153,6 +153,11 @@ LRESULT Dispatch(Win32MainWindow& main, UINT message, WPARAM wParam, LPARAM lPar
       if (OnSetCursor(lParam)) return TRUE;
       break;
     case WM_CLOSE: main.owner->CloseRequested(); return 0;  // the form decides; it ends the loop
+    // The session may end whatever the form would answer to a close: it is asked, it agrees.
+    case WM_QUERYENDSESSION: return TRUE;
+    case WM_ENDSESSION:
+      if (wParam) main.owner->SessionEnding();
+      return 0;
     case WM_DPICHANGED: OnDpiChanged(main, wParam, lParam); return 0;
     case WM_SIZE:
       if (wParam != SIZE_MINIMIZED) TellFullScreenSize(main);

@@ -52,6 +52,7 @@ TEST(Soak, AHundredQuickFullScreenTogglesLoseNoClickAndKeepNoMemory) {
                wine ? capture.env()
                     : e2e::EnvChanges{{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", disk.string()}});
   app.wait_for_window();
+  ASSERT_TRUE(app.wait_for_focus()) << "the window never had the keyboard's focus";
   const std::filesystem::path& device = wine ? capture.file() : disk;
   const Rect windowed = app.geometry();
   const Rect screen{0, 0, server.screen_width(), server.screen_height()};

@@ -240,8 +240,8 @@ std::string ExitStatus::describe() const {
   std::string out = "still running when the wait timed out";
   if (value <= 0 || kill(value, 0) != 0) return out;
   // The command holds nothing but a number: no outside text reaches the shell.
-  const std::string command = "timeout 30 gdb -nx -batch -p " + std::to_string(value) +
-                              " -ex 'thread apply all bt' 2>&1";
+  const std::string command =
+      "timeout 30 gdb -nx -batch -p " + std::to_string(value) + " -ex 'thread apply all bt' 2>&1";
   FILE* gdb = popen(command.c_str(), "r");
   if (!gdb) return out;
   out += "; its threads, as gdb found them:\n";
@@ -459,11 +459,18 @@ void XServer::start_window_manager() {
   // Private config/cache dirs: openbox then uses the system defaults, not the user's.
   std::filesystem::create_directories(tmp_.path() / "config");
   std::filesystem::create_directories(tmp_.path() / "cache");
-  wm_ = std::make_unique<Process>(std::vector<std::string>{"openbox", "--sm-disable"},
+  const std::string& name = options_.window_manager_name;
+  std::vector<std::string> argv{name};
+  if (name == "openbox") argv.push_back("--sm-disable");
+  // fluxbox keeps its settings in ~/.fluxbox, which it writes at its first start.
+  wm_ = std::make_unique<Process>(argv,
                                   EnvChanges{{"DISPLAY", name_},
+                                             {"HOME", tmp_.path().string()},
                                              {"XDG_CONFIG_HOME", (tmp_.path() / "config").string()},
                                              {"XDG_CACHE_HOME", (tmp_.path() / "cache").string()}},
-                                  tmp_.path() / "openbox.out", tmp_.path() / "openbox.err");
+                                  tmp_.path() / (name + ".out"), tmp_.path() / (name + ".err"));
+  if (!options_.wait_for_window_manager) return;
+  if (name != "openbox") throw std::logic_error("only openbox is waited for");
 
   // EWMH: the WM is up when the root's check window points at itself.
   Atom check = atom(dpy_, "_NET_SUPPORTING_WM_CHECK");
@@ -570,7 +577,7 @@ void App::launch() {
 
 // Wine now and then cannot lay out a new process's address space, whatever the process: a
 // fixed mapping it needs is already taken, and it ends before the program's first line runs.
-// A Windows user never meets that, so it earns the program one more start, not a failure.
+// A Windows user never meets that, so it earns the program another start, not a failure.
 bool App::wine_failed_to_start() const {
   if (!wine_) return false;
   const std::string err = stderr_text();
@@ -627,10 +634,12 @@ void App::wait_for_frame(Ms timeout) {
         left());
   };
   bool ok = mapped();
-  if (!proc_->running() && !relaunched_ && wine_failed_to_start()) {
-    std::fprintf(stderr, "e2e: Wine could not start the program, starting it once more:\n%s", tail(stderr_text()).c_str());
+  // On a busy machine the same failure may come twice running.
+  while (!proc_->running() && relaunches_ < kWineRelaunches && wine_failed_to_start()) {
+    std::fprintf(stderr, "e2e: Wine could not start the program, starting it once more:\n%s",
+                 tail(stderr_text()).c_str());
     proc_->wait(Ms(0));
-    relaunched_ = true;
+    ++relaunches_;
     launch();
     ok = mapped();
   }
@@ -809,6 +818,27 @@ void App::key(const std::string& keysym_name) {
   XSync(dpy(), False);
   release_key(keysym_name);
   XSync(dpy(), False);
+}
+
+bool App::wait_for_focus(Ms timeout) {
+  Display* d = dpy();
+  const auto inside_ours = [&] {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    ErrorTrap trap(d);
+    for (Window w = focus; w != 0 && w != PointerRoot;) {
+      if (w == win_) return true;
+      Window root = 0, parent = 0, *children = nullptr;
+      unsigned count = 0;
+      if (!XQueryTree(d, w, &root, &parent, &children, &count) || trap.failed()) return false;
+      if (children) XFree(children);
+      if (w == root) return false;
+      w = parent;
+    }
+    return false;
+  };
+  return wait_until(inside_ours, timeout);
 }
 
 bool App::ping(Ms timeout) {

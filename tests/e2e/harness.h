@@ -129,6 +129,11 @@ class XServer {
   struct Options {
     bool window_manager = true;
     int width = 1024, height = 768;
+    // Which window manager: "openbox" or "fluxbox".
+    std::string window_manager_name = "openbox";
+    // false: the window manager is started and not waited for, as a session's login starts it
+    // beside the programs it starts (openbox only is waited for).
+    bool wait_for_window_manager = true;
   };
   XServer();
   explicit XServer(Options options);
@@ -212,6 +217,10 @@ class App {
   void press_key(const std::string& keysym_name);
   void release_key(const std::string& keysym_name);
   void key(const std::string& keysym_name);  // pressed and released
+  // Waits until the keyboard's focus is on the window (or a window inside it), where keys reach
+  // it: a window manager, or Wine, gives it the focus a while after it is shown on a busy
+  // machine. False on timeout.
+  bool wait_for_focus(Ms timeout = Ms(10000));
   // Flushes our requests, waits until the program has read them (it answers a ping), then
   // until the client area has stopped changing (bounded); returns false if it was still
   // changing when time ran out.
@@ -242,7 +251,8 @@ class App {
   EnvChanges env_;
   std::unique_ptr<Process> proc_;
   bool wine_ = false;  // the program runs under Wine
-  bool relaunched_ = false;
+  static constexpr int kWineRelaunches = 3;
+  int relaunches_ = 0;
   XWindow win_ = 0;
 };
 

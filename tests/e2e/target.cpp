@@ -82,6 +82,13 @@ bool wine_reg(const std::vector<std::string>& args) {
   return result.status.exited_with(0);
 }
 
+bool end_wine_session() {
+  const char* debian = "/usr/lib/wine/wine64";
+  const RunResult result = run_program(std::filesystem::exists(debian) ? debian : "wine64",
+                                       {"wineboot", "--end-session"}, wine_env(), Ms(60000));
+  return result.status.exited_with(0);
+}
+
 namespace {
 
 // The server binary prefix-up keeps running; it serves 32-bit programs too.

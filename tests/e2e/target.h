@@ -34,6 +34,10 @@ std::optional<std::string> why_the_program_cannot_run(const std::string& program
 // it succeeded.
 bool wine_reg(const std::vector<std::string>& args);
 
+// Ends the session of the prefix's desktop as a logoff does: each program is asked whether it
+// may end (WM_QUERYENDSESSION), then told that it does (WM_ENDSESSION). True when Wine did so.
+bool end_wine_session();
+
 // For a test whose Windows programs must see the screen of its own X server: a wineserver keeps
 // the screens the first program on it found (its desktop's), so the prefix's warm server is ended
 // for the test, the program's start makes a new one on the test's display, and a warm one is

@@ -28,6 +28,7 @@ FILES = {
     "usr/share/man/man1/tallyo47.1.gz",
     "usr/share/doc/tallyo47/copyright",
     "usr/share/doc/tallyo47/changelog.gz",
+    "usr/share/doc/tallyo47/examples/org.tallyo47.Tallyo47-autostart.desktop",
 }
 # What the binary links, found by dpkg-shlibdeps, each with the version its symbols need; nothing
 # else, as the captions' font is built in. libpulse0: the sound goes straight to the desktop's

@@ -37,22 +37,43 @@ def installed_files(destdir):
     return sorted(os.path.relpath(os.path.join(d, f), destdir) for d, _, fs in os.walk(destdir) for f in fs)
 
 
-def check_desktop_entry(checks, path):
+# A desktop entry through desktop-file-validate, read back.
+def validated_entry(checks, path):
     code, out = run(["desktop-file-validate", path])
     checks.expect(code == 0 and "error" not in out and "warning" not in out, "desktop-file-validate: " + (out or "clean"))
     entry = configparser.ConfigParser(interpolation=None)
     entry.optionxform = str
     entry.read(path, encoding="utf-8")
+    return entry
+
+
+def check_desktop_entry(checks, path):
+    entry = validated_entry(checks, path)
     keys = entry["Desktop Entry"]
     checks.expect(keys.get("Icon") == APP_ID, f"the entry's icon is {APP_ID}: {keys.get('Icon')}")
     checks.expect("Education" in keys.get("Categories", "").split(";"), "listed under Education")
     for key in ("Name[ru]", "Comment[ru]"):
         checks.expect(bool(keys.get(key)), f"{key}: {keys.get(key)}")
     checks.expect(keys.get("Exec") == "tallyo47", "starts tallyo47 from PATH")
-    checks.expect(keys.get("Actions") == "fullscreen;", f"one more action, full screen: {keys.get('Actions')}")
-    action = entry["Desktop Action fullscreen"] if entry.has_section("Desktop Action fullscreen") else {}
-    checks.expect(action.get("Name") == "Full screen" and action.get("Exec") == "tallyo47 --fullscreen",
-                  f"the full-screen action starts tallyo47 --fullscreen: {dict(action)}")
+    actions = {"fullscreen": ("Full screen", "tallyo47 --fullscreen"), "kiosk": ("Kiosk", "tallyo47 --kiosk")}
+    listed = keys.get("Actions", "")
+    checks.expect(listed == "".join(name + ";" for name in actions), f"the actions {list(actions)}: {listed}")
+    for name, (title, command) in actions.items():
+        section = "Desktop Action " + name
+        action = entry[section] if entry.has_section(section) else {}
+        checks.expect(action.get("Name") == title and action.get("Exec") == command,
+                      f"the action {title!r} starts {command}: {dict(action)}")
+
+
+# The autostart entry a school copies into /etc/xdg/autostart (or ~/.config/autostart): valid, and
+# starting the kiosk board.
+def check_autostart_entry(checks, path):
+    checks.expect(os.path.exists(path), f"the autostart example: {path}")
+    if not os.path.exists(path):
+        return
+    keys = validated_entry(checks, path)["Desktop Entry"]
+    checks.expect(keys.get("Exec") == "tallyo47 --kiosk", f"starts the kiosk board: {keys.get('Exec')}")
+    checks.expect(keys.get("NoDisplay") == "true", "stays out of the menu, where the program's own entry is")
 
 
 def check_metainfo(checks, path, root, version):
@@ -98,6 +119,7 @@ def main(argv):
         root = destdir + PREFIX
         checks.expect(os.access(os.path.join(root, "bin/tallyo47"), os.X_OK), "bin/tallyo47")
         check_desktop_entry(checks, os.path.join(root, f"share/applications/{APP_ID}.desktop"))
+        check_autostart_entry(checks, os.path.join(root, f"share/doc/tallyo47/examples/{APP_ID}-autostart.desktop"))
         check_metainfo(checks, os.path.join(root, f"share/metainfo/{APP_ID}.metainfo.xml"), root, version)
         check_icons(checks, root)
     return checks.status()

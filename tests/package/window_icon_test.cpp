@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "harness.h"
+#include "target.h"
 
 namespace {
 
@@ -36,6 +37,9 @@ constexpr IconPoint kPicture[] = {
 
 TEST(PackagedProgram, OpensItsWindowWithTheProgramsIcon) {
   e2e::XServer server;
+  // The package was installed with no display, and the prefix's warm server keeps the desktop
+  // that install made, which has no screen: the program starts on a server of its own.
+  const e2e::WineServerOfItsOwn ownServer(e2e::program_path());
   e2e::App app(server);
   app.wait_for_window();
   std::optional<package_test::WindowIcon> icon;

@@ -1,4 +1,5 @@
-// What the program reads of its command line: --fullscreen, as a whole argument, wherever it is.
+// What the program reads of its command line: --fullscreen and --kiosk, as whole arguments, wherever
+// they are.
 #include <gtest/gtest.h>
 
 #include "app/CommandLine.h"
@@ -27,6 +28,43 @@ TEST(CommandLineTest, OnlyAWholeFullScreenArgumentAsksForFullScreen) {
   };
   for (const Case& c : cases) EXPECT_EQ(AsksForFullScreen(c.line), c.asks) << "[" << c.line << "]";
   EXPECT_FALSE(AsksForFullScreen(nullptr));
+}
+
+TEST(CommandLineTest, OnlyAWholeKioskArgumentAsksForAKiosk) {
+  struct Case {
+    const char* line;
+    bool kiosk, fullScreen;
+  };
+  const Case cases[] = {
+      {"--kiosk", true, false},
+      {"--fullscreen --kiosk", true, true},
+      {"\"--kiosk\"", true, false},
+      {"--kiosk=yes", false, false},
+      {"--KIOSK", false, false},
+      {"kiosk", false, false},
+      {"\"--kiosk --fullscreen\"", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AsksForKiosk(c.line), c.kiosk) << "[" << c.line << "]";
+    EXPECT_EQ(AsksForFullScreen(c.line), c.fullScreen) << "[" << c.line << "]";
+  }
+  EXPECT_FALSE(AsksForKiosk(nullptr));
+}
+
+TEST(CommandLineTest, HelpAndVersionAreAskedForByTheirWholeArguments) {
+  struct Case {
+    const char* line;
+    bool help, version;
+  };
+  const Case cases[] = {
+      {"--help", true, false},         {"--version", false, true},  {"--kiosk --help", true, false},
+      {"--help --version", true, true}, {"-h", false, false},        {"--help=all", false, false},
+      {"/?", false, false},            {"", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AsksForHelp(c.line), c.help) << "[" << c.line << "]";
+    EXPECT_EQ(AsksForVersion(c.line), c.version) << "[" << c.line << "]";
+  }
 }
 
 }  // namespace

@@ -44,4 +44,6 @@ mergeInto(LibraryManager.library, {
   tallyo_page_show_error: function (title, titleLength, message, messageLength) {
     Tallyo.showError(tallyoText(title, titleLength), tallyoText(message, messageLength));
   },
+  tallyo_page_say__deps: ['$tallyoText'],
+  tallyo_page_say: function (text, length) { console.log(tallyoText(text, length)); },
 });

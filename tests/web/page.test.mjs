@@ -171,6 +171,23 @@ describe('the page', () => {
     assert.deepEqual(rect, [t.x / 2, t.y / 2, t.width / 2, t.height / 2]);
   });
 
+  // Between the program's start and the buttons' making, the page knows the tiles from the tree
+  // the program gave, waiting: a first touch then on a tile is one on a tile (its number plays,
+  // not the greeting held back).
+  test('a point is known to be on its tile before the buttons are made', async () => {
+    const { page } = await h.open(browser, server.url);
+    await h.waitForButtons(page);
+    const found = await page.evaluate((points) => {
+      const accessible = Tallyo.accessible, made = accessible.nodes;
+      accessible.waiting = { tree: { name: 'Tallyo_47', nodes: made }, focused: -1 };
+      accessible.nodes = [];
+      const at = points.map(([x, y]) => accessible.nodeAt(x, y));
+      [accessible.nodes, accessible.waiting] = [made, null];
+      return at;
+    }, [h.tiles(96)[56].centre, [1, 1]]);
+    assert.deepEqual(found, [56, -1]);
+  });
+
   test('the focus follows the keys, and a reader\'s focus and press come back to the board', async () => {
     const { page } = await h.open(browser, server.url);
     await h.waitForRecordings(page);

@@ -93,8 +93,9 @@ Tallyo.accessible = {
     });
   },
 
-  // The node under a point of the canvas, or -1.
+  // The node under a point of the canvas, or -1; also before the buttons are made.
   nodeAt(x, y) {
-    return this.nodes.findIndex((n) => x >= n.left && x < n.left + n.width && y >= n.top && y < n.top + n.height);
+    const nodes = this.waiting ? this.waiting.tree.nodes : this.nodes;
+    return nodes.findIndex((n) => x >= n.left && x < n.left + n.width && y >= n.top && y < n.top + n.height);
   },
 };

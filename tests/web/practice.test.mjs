@@ -5,6 +5,7 @@
 // board, where the page leaves room for it, starts and leaves practice as F2 does.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
+import puppeteer from 'puppeteer-core';
 import * as h from './harness.mjs';
 import { serve } from './server.mjs';
 
@@ -124,4 +125,29 @@ test('the control beside the board starts and leaves practice, and is there only
   // Where the board fills the page, no room is left beside it: no control.
   const tight = await h.open(browser, server.url + 'index.html');
   assert.equal(await tight.page.evaluate(() => document.getElementById('practise').hidden), true);
+});
+
+// Firefox, headless, has no sound device to play to: what it says is read from the live region,
+// which tells each question and result as the page says them.
+test('in Firefox, a question is told, its tile is right and the next question follows', async () => {
+  const firefox = await puppeteer.launch({ browser: 'firefox', headless: true, protocolTimeout: 60000,
+                                           executablePath: process.env.TALLYO_FIREFOX || '/usr/bin/firefox-esr' });
+  try {
+    const page = await firefox.newPage();
+    await page.setViewport({ width: 399, height: 279 });
+    await page.goto(server.url + 'index.html?practice=0-20');
+    const asked = async () => {
+      await page.waitForFunction(() => /^Find /.test(document.getElementById('told').textContent), { timeout: 30000 });
+      return Number((await told(page)).slice('Find '.length));
+    };
+    const question = await asked();
+    assert.ok(question <= 20, `asked ${question}`);
+    await clickTile(page, question);
+    await page.waitForFunction((n) => document.getElementById('told').textContent === 'Right: ' + n, { timeout: 10000 },
+                               question);
+    const next = await asked();
+    assert.ok(next <= 20 && next !== question, `then asked ${next}`);
+  } finally {
+    await firefox.close();
+  }
 });

@@ -1,6 +1,7 @@
 // Reading the command line: one argument at a time, as Windows splits it, compared whole.
 #include "CommandLine.h"
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -50,3 +51,22 @@ bool AsksForKiosk(const char* commandLine) { return HasArgument(commandLine, "--
 bool AsksForHelp(const char* commandLine) { return HasArgument(commandLine, "--help"); }
 
 bool AsksForVersion(const char* commandLine) { return HasArgument(commandLine, "--version"); }
+
+std::optional<PracticeRange> AsksForPractice(const char* commandLine) {
+  if (!commandLine) return std::nullopt;
+  const char* at = commandLine;
+  while (*at == ' ' || *at == '\t') ++at;
+  constexpr std::string_view flag = "--practice", named = "--practice=";
+  while (*at) {
+    const std::string argument = NextArgument(at);
+    if (argument == flag) return PracticeRange::Everything;
+    if (!argument.starts_with(named)) continue;
+    const std::string name = argument.substr(named.size());
+    if (const std::optional<PracticeRange> range = PracticeRangeNamed(name)) return range;
+    std::fprintf(stderr,
+                 "Tallyo_47: no practice range \"%s\" (0-10, 0-20, 0-100, ordinals); practising everything\n",
+                 name.c_str());
+    return PracticeRange::Everything;
+  }
+  return std::nullopt;
+}

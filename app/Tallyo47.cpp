@@ -16,6 +16,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
     Application->CreateForm(Form1);
     Form1->Kiosk = AsksForKiosk(commandLine);
     if (Form1->Kiosk || AsksForFullScreen(commandLine)) Form1->SetFullScreen(true);
+    if (const std::optional<PracticeRange> range = AsksForPractice(commandLine)) Form1->StartPractice(*range);
     Application->Run();
   } catch (const Exception& error) {
     Application->ShowException(&error);

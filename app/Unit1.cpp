@@ -21,12 +21,17 @@ TForm1::TForm1(TComponent* owner) : TForm(owner, u"TFORM1", PublishedMethodsOf(t
   OnKeyUp = Method<&TForm1::FormKeyUp>(this);
   OnTimer = Method<&TForm1::FormTimer>(this);
   OnCloseQuery = Method<&TForm1::FormCloseQuery>(this);
+  OnMouseDown = Method<&TForm1::FormMouseDown>(this);
 }
 
 void TForm1::FormShow(TObject*) {
   const int hour = LocalHour();
   BuildTiles();
   Greet(hour);
+  PracticeShown(hour);
 }
 
-void TForm1::FormClose(TObject*, TCloseAction&) { FreeTiles(); }
+void TForm1::FormClose(TObject*, TCloseAction&) {
+  StopPractice();
+  FreeTiles();
+}

@@ -1,8 +1,12 @@
 // The main window: TForm1, its tile board and the handlers of the window and its tiles.
 #pragma once
 
+#include <optional>
+
+#include "board/Practice.h"
 #include "board/TileTable.h"
 #include "board/TypedNumber.h"
+#include "board/WindowTimers.h"
 #include "vcl/Forms.h"
 
 using namespace vcl;
@@ -43,19 +47,44 @@ class TForm1 : public TForm {
   bool Kiosk = false;
   void FormCloseQuery(TObject* Sender, bool& CanClose);
 
+  // Practice (app/Practising.cpp): the board asks a number, the child finds its tile. Started
+  // before the window is shown, the first question follows the greeting.
+  void StartPractice(PracticeRange range);
+  void StopPractice();
+  bool Practising() const { return practice_.has_value(); }
+  // F2, which starts and leaves practice, and R, which asks its question again; false for
+  // every other key.
+  bool PracticeKeyDown(TKey Key, TShiftState Shift, bool Repeat);
+  // A right click on the board, on a tile or between them, asks practice's question again.
+  void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+
   // The tile last moved to, by the mouse or the keys; -1 until one is.
   int HotTile = -1;
 
  private:
-  // The typed number's pause, timed by the window's timer.
-  class PauseTimer final : public TypedNumber::Timer {
+  // The window's one timer, which the typed number's pause and practice's waits share.
+  class WindowTimer final : public OneShotTimer {
    public:
-    explicit PauseTimer(TForm& form) : form_(form) {}
+    explicit WindowTimer(TForm& form) : form_(form) {}
     void Start(unsigned ms) override { form_.SetTimer(ms); }
     void Stop() override { form_.KillTimer(); }
 
    private:
     TForm& form_;
+  };
+
+  // What practice does to the board: says recordings, marks and lights tiles.
+  class PracticeBoard final : public Practice::Board {
+   public:
+    explicit PracticeBoard(TForm1& form) : form_(form) {}
+    void Say(const std::string& recording) override;
+    unsigned LengthMs(const std::string& recording) const override;
+    void Mark(int tile, bool marked) override;
+    void Light(int tile) override;
+    void Tell(const PracticeNews& news) override;
+
+   private:
+    TForm1& form_;
   };
 
   void LabelOnce();
@@ -66,8 +95,19 @@ class TForm1 : public TForm {
   void FocusTile(int index);
   void SayTyped(int index);
 
-  PauseTimer pauseTimer_{*this};
+  void BeginPractice(unsigned afterMs);
+  // The window is shown and greets for the hour: practice asked for already begins after it.
+  void PracticeShown(int hour);
+
+  WindowTimer windowTimer_{*this};
+  WindowTimers timers_{windowTimer_};
+  WindowTimers::Slot pauseTimer_{timers_};
+  WindowTimers::Slot practiceTimer_{timers_};
   TypedNumber typedNumber_{pauseTimer_};
+  PracticeBoard practiceBoard_{*this};
+  PracticeRange practiceRange_ = PracticeRange::Everything;
+  bool practiceWanted_ = false;  // asked for before the window was shown
+  std::optional<Practice> practice_;
   int keyPressedTile_ = -1;  // Enter or Space went down on it and is not up yet
 };
 

@@ -1,6 +1,8 @@
 // Click-to-sound latency: from the XTest release of button 1 over tile 56 to the first
 // non-silent sample appearing in SDL's disk-audio file, the file polled about every millisecond.
-// Each click waits for the previous recording to end, so its first sound is unambiguous.
+// Each click waits for the previous recording to end, so its first sound is unambiguous. Measured
+// on the plain board, then in the same run on the board practising 0 to 10, where 56 is a wrong
+// answer that says itself: an answer's result.
 #include <X11/Xlib.h>
 #include <sys/stat.h>
 
@@ -18,19 +20,20 @@ size_t bytes_in(const std::filesystem::path& p) {
   return stat(p.c_str(), &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::string prog = bench::program(argc, argv);
-  const int clicks = bench::number(argc, argv, 15);
+// One board's clicks, measured and printed; false when one went unheard. In practice each click
+// waits for the question after the reply too, through a quiet longer than the pause before it.
+bool measure(const std::string& prog, int clicks, bool practice) {
+  const std::vector<std::string> args =
+      practice ? std::vector<std::string>{"--practice=0-10"} : std::vector<std::string>{};
+  const double quiet = practice ? 1.5 : 0.3;
   e2e::XServer server;
   e2e::TempDir tmp;
   const auto file = tmp.path() / "device.raw";
-  e2e::App app(server, {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", file.string()}}, {}, prog);
+  e2e::App app(server, {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", file.string()}}, args, prog);
   app.wait_for_window();
-  if (!bench::wait_for_quiet_after_sound(file)) {
+  if (!bench::wait_for_quiet_after_sound(file, quiet)) {
     std::cerr << "the greeting never played and ended\n" << app.stderr_text();
-    return 1;
+    return false;
   }
   const board::Tile& t = bench::tile(56);
   app.move_to(t.centre_x(), t.centre_y());
@@ -69,11 +72,11 @@ int main(int argc, char** argv) {
     }
     if (!first) {
       std::cerr << "click " << i << ": no sound within 5 s\n" << app.stderr_text();
-      return 1;
+      return false;
     }
-    if (!bench::wait_for_quiet_after_sound(file)) {
+    if (!bench::wait_for_quiet_after_sound(file, quiet)) {
       std::cerr << "click " << i << ": the recording never ended\n";
-      return 1;
+      return false;
     }
   }
   app.request_close();
@@ -95,8 +98,8 @@ int main(int argc, char** argv) {
       common_step = step;
     }
   const char* delay = std::getenv("SDL_DISKAUDIODELAY");
-  std::printf("click_sound_bench: button release over tile 56 -> first non-silent sample, %d clicks\n",
-              clicks);
+  std::printf("click_sound_bench: button release over tile 56 -> first non-silent sample, %d clicks, %s\n",
+              clicks, practice ? "practising 0-10 (56 a wrong answer, saying itself)" : "the plain board");
   std::printf(
       "disk driver: 256-frame buffers (11.6 ms), SDL_DISKAUDIODELAY=%s; the file grew mostly by %zu "
       "bytes (%.1f ms of sound) at a time, at %.1f%% of real time\n",
@@ -104,4 +107,14 @@ int main(int argc, char** argv) {
       100.0 * bytes_per_ms / (audio::kDeviceRate * audio::kFrameBytes / 1000.0));
   bench::print("seen in the file (what was measured)", bench::summarise(seen_ms));
   bench::print("handed to the file (estimate, less buffering)", bench::summarise(written_ms));
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string prog = bench::program(argc, argv);
+  const int clicks = bench::number(argc, argv, 15);
+  if (!measure(prog, clicks, false)) return 1;
+  return measure(prog, clicks, true) ? 0 : 1;
 }

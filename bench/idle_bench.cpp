@@ -4,7 +4,9 @@
 // the sound server, and SDL's disk driver; each twice: while the sound device is still held
 // after the greeting, and once the quiet spell (30 s) has let it go. Then with the sound server
 // on a desktop that also runs an accessibility bus, with a client of it listening for events
-// as a screen reader does.
+// as a screen reader does. Last, the board practising (disk driver), once its question has
+// repeated the two times it may and the board waits, silent, for an answer: it should wake no more
+// than the plain board.
 #include <algorithm>
 
 #include "common.h"
@@ -55,6 +57,24 @@ void measure(const std::string& prog, const std::string& driver, int seconds, bo
   app.wait_exit(e2e::Ms(10000));
 }
 
+// Practising 0 to 10: the greeting, the question after it and its two repeats, seven seconds of
+// silence apart, take about 20 s; the device is let go a second after (a short quiet spell).
+void measure_practising(const std::string& prog, int seconds) {
+  bench::Desktop desktop(bench::SoundServer::Kind::PulseAudio, bench::Desktop::Accessibility::Absent);
+  e2e::TempDir tmp;
+  const auto file = tmp.path() / "device.raw";
+  e2e::App app(desktop.x(),
+               desktop.env_with({{"SDL_AUDIODRIVER", "disk"},
+                                 {"SDL_DISKAUDIOFILE", file.string()},
+                                 {"TALLYO_QUIET_SPELL_MS", "1000"}}),
+               {"--practice=0-10"}, prog);
+  app.wait_for_window();
+  bench::sleep_ms(24000);
+  report(app.pid(), "disk, practising", "repeats over", seconds);
+  app.request_close();
+  app.wait_exit(e2e::Ms(10000));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,4 +86,5 @@ int main(int argc, char** argv) {
       seconds, sysconf(_SC_CLK_TCK));
   for (const char* driver : {"alsa", "pulseaudio", "disk"}) measure(prog, driver, seconds);
   measure(prog, "pulseaudio", seconds, true);
+  measure_practising(prog, seconds);
 }

@@ -48,7 +48,12 @@ void TForm1::TileMouseMove(TObject* Sender, TShiftState, int, int) {
   LightTile(TileIndexOf(Sender));
 }
 
-void TForm1::TileMouseDown(TObject* Sender, TMouseButton, TShiftState, int, int) {
+void TForm1::TileMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y) {
+  // In practice a right click is no press: it asks the question again.
+  if (Button == TMouseButton::mbRight && Practising()) {
+    FormMouseDown(Sender, Button, Shift, X, Y);
+    return;
+  }
   Tiles[TileIndexOf(Sender)]->Font().SetColor(clRed);
 }
 
@@ -62,6 +67,11 @@ void TForm1::TileMouseLeave(TObject* Sender) {
 void TForm1::TileClick(TObject* Sender) {
   const int index = TileIndexOf(Sender);
   SoundName = u"NUM_" + IntToStr(index);
+  // In practice a tile is an answer, and the home tile none.
+  if (practice_) {
+    practice_->Answer(index);
+    return;
+  }
   if (index == HomeTileIndex) {
     ShellExecuteA(static_cast<HWND>(Handle()), "open", HomePageUrl, nullptr, nullptr, SW_SHOWNORMAL);
     return;
@@ -91,7 +101,7 @@ void TForm1::SayTyped(int index) {
 }
 
 void TForm1::FormKeyDown(TObject*, TKey Key, TShiftState Shift, bool Repeat) {
-  if (FullScreenKeyDown(Key, Shift, Repeat)) return;
+  if (FullScreenKeyDown(Key, Shift, Repeat) || PracticeKeyDown(Key, Shift, Repeat)) return;
   // Keys with Ctrl or Alt belong to the desktop (Alt+F4 among them).
   if (!Tiles[0] || (Shift & (ssCtrl | ssAlt))) return;
   LabelOnce();
@@ -126,5 +136,10 @@ void TForm1::FormKeyUp(TObject*, TKey Key, TShiftState, bool) {
 
 void TForm1::FormTimer(TObject*) {
   if (!Tiles[0]) return;
-  if (const std::optional<int> tile = typedNumber_.Paused()) SayTyped(*tile);
+  const WindowTimers::Slot* due = timers_.Fired();
+  if (due == &practiceTimer_) {
+    if (practice_) practice_->TimerFired();
+  } else if (const std::optional<int> tile = typedNumber_.Paused()) {
+    SayTyped(*tile);
+  }
 }

@@ -4,20 +4,15 @@
 #include <optional>
 #include <string>
 
+#include "board/OneShotTimer.h"
+
 // Digits typed within a pause of each other make one number. It is chosen as soon as no longer
 // number on the board begins with them, or else when the pause comes. A digit that makes no
 // number on the board drops the ones before it and begins a new number.
 class TypedNumber {
  public:
   // The one-shot timer that marks the pause; Start restarts it.
-  class Timer {
-   public:
-    virtual void Start(unsigned ms) = 0;
-    virtual void Stop() = 0;
-
-   protected:
-    ~Timer() = default;
-  };
+  using Timer = OneShotTimer;
 
   static constexpr unsigned PauseMs = 1000;
 

@@ -34,3 +34,7 @@ endforeach()
 foreach(greeting GOOD_MORN GOOD_NOON GOOD_EVEN GOOD_NIGT)
   list(APPEND TALLYO_RESOURCES WAVE ${greeting} ${TALLYO_RESOURCE_LANGUAGE} ${recordings_dir}/${greeting}.wav)
 endforeach()
+# Practice's praise and the words of its round's summary.
+foreach(words PRAISE ALL_RIGHT RIGHT OF_TEN OF_NINE)
+  list(APPEND TALLYO_RESOURCES WAVE ${words} ${TALLYO_RESOURCE_LANGUAGE} ${recordings_dir}/${words}.wav)
+endforeach()

@@ -116,8 +116,11 @@ target_link_options(tallyo47_web_program PRIVATE ${web_link_options})
 
 set(page_dir ${PROJECT_SOURCE_DIR}/platform/web/page)
 set(page_files ${page_dir}/index.html ${page_dir}/sw.js ${page_dir}/manifest.webmanifest)
-set(icons ${PROJECT_SOURCE_DIR}/resources/tallyo47.svg ${PROJECT_SOURCE_DIR}/resources/tallyo47-128.png
-          ${PROJECT_SOURCE_DIR}/resources/tallyo47-256.png)
+# The manifest's icons: Android takes the 192 and 512 pixel PNGs, and shapes the maskable ones.
+set(icons ${PROJECT_SOURCE_DIR}/resources/tallyo47.svg)
+foreach(icon 128 192 256 512 maskable-192 maskable-512)
+  list(APPEND icons ${PROJECT_SOURCE_DIR}/resources/tallyo47-${icon}.png)
+endforeach()
 set(TALLYO_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 set(TALLYO_WEB_SINGLE ${CMAKE_BINARY_DIR}/Tallyo_47.html)
 string(REPLACE ";" "," web_scripts_argument "${web_scripts}")

@@ -40,7 +40,9 @@ enum class Key {
   Digit8,
   Digit9,
   F11,
-  Escape
+  Escape,
+  F2,
+  R
 };
 enum KeyModifier : unsigned { ShiftHeld = 1, ControlHeld = 2, AltHeld = 4 };
 
@@ -126,6 +128,9 @@ struct AccessibleNode {
 
 struct AccessibleTree {
   Text name;                          // the window's, a frame
+  // What the window tells a reader now (a question asked, an answer's result), as the frame's
+  // description: a change of it is the platform's notice of a description change. Empty for none.
+  Text description;
   std::vector<AccessibleNode> nodes;  // the window's children, in order
   int focused = -1;                   // the node with the keyboard focus, or -1 for none
 };

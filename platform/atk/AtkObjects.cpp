@@ -268,6 +268,7 @@ bool SamePlace(const Node& a, const Node& b) {
 Board BoardOf(const backend::AccessibleTree& tree) {
   Board board;
   board.name = Utf8Of(tree.name);
+  board.description = Utf8Of(tree.description);
   board.focused = tree.focused;
   board.nodes.reserve(tree.nodes.size());
   for (const backend::AccessibleNode& node : tree.nodes)
@@ -287,6 +288,8 @@ void Objects::MakeFrame() {
   atk_object_set_role(frame_, ATK_ROLE_FRAME);
   atk_object_set_parent(frame_, root_);
   if (!board_.name.empty()) atk_object_set_name(frame_, board_.name.c_str());
+  // Set from the start, empty or not: ATK raises no change for a description's first setting.
+  atk_object_set_description(frame_, board_.description.c_str());
 }
 
 Objects::~Objects() {
@@ -341,6 +344,8 @@ void Objects::SetBoard(Board board) {
     atk_object_set_name(frame_, board_.name.c_str());
     atk_object_set_name(root_, board_.name.c_str());
   }
+  // ATK raises the description's change itself, which is how a reader is told.
+  if (old.description != board_.description) atk_object_set_description(frame_, board_.description.c_str());
   const std::size_t kept = std::min(old.nodes.size(), board_.nodes.size());
   for (std::size_t i = 0; i < kept; ++i) {
     const Node &was = old.nodes[i], &is = board_.nodes[i];

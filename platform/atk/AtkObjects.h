@@ -21,6 +21,7 @@ struct Board {
   std::string name;  // the frame's, UTF-8
   std::vector<Node> nodes;
   int focused = -1;
+  std::string description;  // the frame's, UTF-8: what the window tells a reader now
 };
 
 Board BoardOf(const backend::AccessibleTree& tree);

@@ -1,5 +1,5 @@
 // Translating SDL key codes: the arrows, Tab, Home, End, Enter, Space, the digits of both the
-// main keys and the keypad, and F11 and Esc.
+// main keys and the keypad, F11 and Esc, and practice's F2 and R.
 #include "SdlKeys.h"
 
 namespace sdl {
@@ -23,6 +23,8 @@ std::optional<backend::Key> KeyOf(SDL_Keycode key) {
     case SDLK_SPACE: return Key::Space;
     case SDLK_F11: return Key::F11;
     case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_F2: return Key::F2;
+    case SDLK_r: return Key::R;
     default: return std::nullopt;
   }
 }

@@ -123,6 +123,11 @@ TControl* TWinControl::ControlAt(int x, int y) const {
 
 TPanel::TPanel(TComponent* owner) : TControl(owner) {}
 
+void TPanel::SetFrameWidth(int width) {
+  frameWidth_ = width;
+  Changed();
+}
+
 void TPanel::Paint(backend::Canvas& canvas) const {
   const int x = Left(), y = Top(), w = Width(), h = Height();
   if (w <= 0 || h <= 0) return;
@@ -135,6 +140,13 @@ void TPanel::Paint(backend::Canvas& canvas) const {
     canvas.FillRect(x, y, 1, h - 1, light);
     canvas.FillRect(x + w - 1, y, 1, h, dark);
     canvas.FillRect(x, y + h - 1, w, 1, dark);
+  }
+  if (const int f = frameWidth_; f > 0 && w > 2 + 2 * f && h > 2 + 2 * f) {
+    const TColor ink = ColorToRGB(Font().Color());
+    canvas.FillRect(x + 1, y + 1, w - 2, f, ink);
+    canvas.FillRect(x + 1, y + h - 1 - f, w - 2, f, ink);
+    canvas.FillRect(x + 1, y + 1 + f, f, h - 2 - 2 * f, ink);
+    canvas.FillRect(x + w - 1 - f, y + 1 + f, f, h - 2 - 2 * f, ink);
   }
   if (!Caption().empty()) canvas.TextCentered(x + 1, y + 1, w - 2, h - 2, Caption(), ToBackendFont(Font()));
 }

@@ -144,6 +144,10 @@ class TPanel : public TControl {
   void SetDoubleBuffered(bool value) { doubleBuffered_ = value; }
   TBevelCut BevelOuter() const { return bevelOuter_; }
   int BevelWidth() const { return 1; }
+  // A frame just inside the bevel, in the caption's colour, this many pixels wide; 0, the
+  // default, for none.
+  int FrameWidth() const { return frameWidth_; }
+  void SetFrameWidth(int width);
 
   void Paint(backend::Canvas& canvas) const override;
 
@@ -151,6 +155,7 @@ class TPanel : public TControl {
   bool parentBackground_ = true;
   bool doubleBuffered_ = false;
   TBevelCut bevelOuter_ = TBevelCut::bvRaised;
+  int frameWidth_ = 0;
 };
 
 }  // namespace vcl

@@ -42,7 +42,9 @@ enum class TKey {
   vk8,
   vk9,
   vkF11,
-  vkEscape
+  vkEscape,
+  vkF2,
+  vkR
 };
 
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };

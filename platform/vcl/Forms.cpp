@@ -241,9 +241,16 @@ TControl* TForm::AccessibleControl(int node) const {
   return shown[node];
 }
 
+void TForm::SetAccessibleDescription(const String& description) {
+  if (description == accessibleDescription_) return;
+  accessibleDescription_ = description;
+  accessibleChanged_ = true;
+}
+
 backend::AccessibleTree TForm::AccessibleTree() const {
   backend::AccessibleTree tree;
   tree.name = Caption();
+  tree.description = accessibleDescription_;
   for (const TControl* control : AccessibleControls()) {
     backend::AccessibleNode node;
     node.role = control->AccessibleRole() == TAccessibleRole::arLink ? backend::AccessibleRole::Link
@@ -348,7 +355,10 @@ void TForm::DesignedPointerMoved(int x, int y) {
 void TForm::DesignedButtonPressed(TMouseButton button, int x, int y) {
   buttonsDown_ |= ButtonFlag(button);
   TControl* target = ButtonTarget(x, y);
-  if (!target) return;
+  if (!target) {
+    OnMouseDown(this, button, Shift(), x, y);  // on the form itself, between its controls
+    return;
+  }
   if (button == TMouseButton::mbLeft) captured_ = target;
   OweLeaveIfAway(target);
   target->OnMouseDown(target, button, Shift(), x - target->Left(), y - target->Top());
@@ -400,6 +410,7 @@ void TForm::KeyReleased(TKey key, TShiftState shift) {
 // The two lists of keys are in the same order.
 static_assert(static_cast<int>(backend::Key::Digit9) == static_cast<int>(TKey::vk9));
 static_assert(static_cast<int>(backend::Key::Escape) == static_cast<int>(TKey::vkEscape));
+static_assert(static_cast<int>(backend::Key::R) == static_cast<int>(TKey::vkR));
 static TKey FromBackend(backend::Key key) { return static_cast<TKey>(static_cast<int>(key)); }
 
 static TShiftState FromBackend(unsigned modifiers) {

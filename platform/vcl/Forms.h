@@ -55,6 +55,7 @@ class TForm : public TWinControl, private backend::WindowOwner {
   TCloseEvent OnClose;
   // Asked when the user closes the window (its close button, Alt+F4), not when the session ends.
   TCloseQueryEvent OnCloseQuery;
+  // A button pressed on the form itself, between its controls, goes to its OnMouseDown.
   TKeyEvent OnKeyDown;
   TKeyEvent OnKeyUp;
   TNotifyEvent OnTimer;
@@ -69,6 +70,9 @@ class TForm : public TWinControl, private backend::WindowOwner {
   void SetActiveControl(TControl* control);
   // What a screen reader is told: the window and its visible controls that have a role, in order.
   backend::AccessibleTree AccessibleTree() const;
+  // What the window tells a reader now, beside its name; empty for nothing.
+  const String& AccessibleDescription() const { return accessibleDescription_; }
+  void SetAccessibleDescription(const String& description);
 
   void Paint(backend::Canvas& canvas) const override;
 
@@ -134,6 +138,7 @@ class TForm : public TWinControl, private backend::WindowOwner {
   bool captureOwesLeave_ = false;  // it heard a button while the pointer was off it
   TShiftState buttonsDown_ = 0;
   TControl* activeControl_ = nullptr;
+  String accessibleDescription_;
   bool accessibleChanged_ = true;  // the tree has not been given since it last changed
 };
 

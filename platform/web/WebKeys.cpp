@@ -1,5 +1,5 @@
-// The arrows, Tab, Home, End, Enter, Space and the digits, by the character or name the browser
-// gives (KeyboardEvent.key), so a digit is the digit on any keyboard layout, the keypad's among them.
+// The arrows, Tab, Home, End, Enter, Space, the digits and practice's F2 and R, by the character or name the
+// browser gives (KeyboardEvent.key), so a digit is the digit on any keyboard layout, the keypad's among them.
 #include "WebKeys.h"
 
 namespace web {
@@ -17,6 +17,8 @@ std::optional<backend::Key> KeyOf(std::string_view key) {
   if (key == "End") return Key::End;
   if (key == "Enter") return Key::Enter;
   if (key == " " || key == "Spacebar") return Key::Space;
+  if (key == "F2") return Key::F2;
+  if (key == "r" || key == "R") return Key::R;
   return std::nullopt;
 }
 

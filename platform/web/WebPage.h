@@ -21,9 +21,10 @@ void tallyo_page_set_title(const char16_t* text, std::size_t length);
 void tallyo_page_set_timer(unsigned ms);
 void tallyo_page_kill_timer();
 
-// The accessible tree, whole: the window's name; each node as seven numbers (link or not, its
-// name's start and length in `names`, left, top, width, height); the focused node or -1.
-void tallyo_page_accessible_tree(const char16_t* name, std::size_t length, const char16_t* names,
+// The accessible tree, whole: the window's name and description; each node as seven numbers (link
+// or not, its name's start and length in `names`, left, top, width, height); the focused node or -1.
+void tallyo_page_accessible_tree(const char16_t* name, std::size_t length, const char16_t* description,
+                                 std::size_t descriptionLength, const char16_t* names,
                                  const std::int32_t* nodes, std::size_t count, int focused);
 
 // Sound and shell.

@@ -139,7 +139,8 @@ void UpdateAccessibleTree(WindowHandle, const AccessibleTree& tree) {
                                static_cast<std::int32_t>(node.name.size()), node.left, node.top, node.width,
                                node.height});
   }
-  tallyo_page_accessible_tree(tree.name.data(), tree.name.size(), names.data(), nodes.data(), tree.nodes.size(),
+  tallyo_page_accessible_tree(tree.name.data(), tree.name.size(), tree.description.data(),
+                              tree.description.size(), names.data(), nodes.data(), tree.nodes.size(),
                               tree.focused);
 }
 

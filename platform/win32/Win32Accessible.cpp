@@ -173,7 +173,15 @@ class ClientAccessible final : public IAccessible {
     return *action ? S_OK : E_OUTOFMEMORY;
   }
   HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override { return NoText(child, value); }
-  HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override { return NoText(child, text); }
+  // The window's own description is what it tells a reader now; the tiles have none.
+  HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override {
+    const HRESULT none = NoText(child, text);
+    if (none != DISP_E_MEMBERNOTFOUND || child.lVal != CHILDID_SELF ||
+        main_->accessibleTree.description.empty())
+      return none;
+    *text = BstrOf(main_->accessibleTree.description);
+    return *text ? S_OK : E_OUTOFMEMORY;
+  }
   HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* text) override { return NoText(child, text); }
   HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* text) override {
     return NoText(child, text);
@@ -353,7 +361,9 @@ LRESULT AnswerGetObject(Win32MainWindow& main, WPARAM wParam, LPARAM lParam) {
 
 void TakeAccessibleTree(Win32MainWindow& main, const backend::AccessibleTree& tree) {
   const int was = main.accessibleTree.focused;
+  const bool retold = tree.description != main.accessibleTree.description;
   main.accessibleTree = tree;
+  if (retold) NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, main.hwnd, OBJID_CLIENT, CHILDID_SELF);
   // Readers learn of a move of the focus from the event alone; the mouse moves no focus.
   if (tree.focused >= 0 && tree.focused != was)
     NotifyWinEvent(EVENT_OBJECT_FOCUS, main.hwnd, OBJID_CLIENT, tree.focused + 1);

@@ -95,6 +95,8 @@ bool KeyOf(WPARAM virtualKey, backend::Key& key) {
     case VK_SPACE: key = Key::Space; return true;
     case VK_F11: key = Key::F11; return true;
     case VK_ESCAPE: key = Key::Escape; return true;
+    case VK_F2: key = Key::F2; return true;
+    case 'R': key = Key::R; return true;
     default: return false;
   }
 }

@@ -48,10 +48,12 @@ inline std::unique_ptr<e2e::Process> start_bus_launcher(const e2e::EnvChanges& e
 }
 
 // A client of the bus env names, listening for focus changes, each printed as "name\tfocused" to
-// `file` once it has printed "ready".
-inline std::unique_ptr<e2e::Process> listen(const e2e::EnvChanges& env, const std::filesystem::path& file) {
-  return std::make_unique<e2e::Process>(std::vector<std::string>{kPython, client_script().string(), "listen"}, env,
-                                        file, file.string() + ".err");
+// `file` once it has printed "ready"; with "told" for what the window tells a reader instead, each
+// on a line.
+inline std::unique_ptr<e2e::Process> listen(const e2e::EnvChanges& env, const std::filesystem::path& file,
+                                            const std::string& command = "listen") {
+  return std::make_unique<e2e::Process>(std::vector<std::string>{kPython, client_script().string(), command},
+                                        env, file, file.string() + ".err");
 }
 
 class Bus {
@@ -147,7 +149,10 @@ class Bus {
     return e2e::run_program(kPython, argv, env_, e2e::Ms(30000));
   }
 
-  std::unique_ptr<e2e::Process> listen(const std::filesystem::path& file) const { return a11y::listen(env_, file); }
+  std::unique_ptr<e2e::Process> listen(const std::filesystem::path& file,
+                                       const std::string& command = "listen") const {
+    return a11y::listen(env_, file, command);
+  }
 
  private:
   e2e::TempDir tmp_;

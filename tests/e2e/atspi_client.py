@@ -10,6 +10,8 @@ tab-separated, and exits 0; 2 when the window is not found on the bus; 1 on any 
   act NAME             does action 0 ("click") of the child of that name
   focus NAME           asks for the focus on the child of that name
   listen               prints "ready", then name and state of every focused-state change, until killed
+  description          the frame's description: what the window tells a reader now
+  told                 prints "ready", then the frame's description at each change of it, until killed
 
 --wait SECONDS before the command: how long to look for the window on the bus (10 by default).
 """
@@ -91,6 +93,16 @@ def main(argv):
             print(event.source.name + "\t" + str(event.detail1), flush=True)
 
         pyatspi.Registry.registerEventListener(heard, "object:state-changed:focused")
+        print("ready", flush=True)
+        pyatspi.Registry.start()
+    elif command == "description":
+        print(frame.description)
+    elif command == "told":
+        def told(event):
+            if event.source.getRole() == pyatspi.ROLE_FRAME:
+                print(event.source.description, flush=True)
+
+        pyatspi.Registry.registerEventListener(told, "object:property-change:accessible-description")
         print("ready", flush=True)
         pyatspi.Registry.start()
     else:

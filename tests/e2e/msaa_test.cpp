@@ -82,12 +82,12 @@ class Msaa : public testing::Test {
     if (auto why = e2e::why_the_program_cannot_run(e2e::program_path())) GTEST_SKIP() << *why;
   }
 
-  void start(const e2e::EnvChanges& more = {}) {
+  void start(std::vector<std::string> args = {}, const e2e::EnvChanges& more = {}) {
     e2e::EnvChanges env = capture_.env();
     env["PATH"] = xdg_open_.path_first();     // winebrowser runs xdg-open from PATH
     env["TZ"] = audio::tz_for_local_hour(9);  // the morning's greeting
     for (const auto& [name, value] : more) env[name] = value;
-    app_ = std::make_unique<e2e::App>(server_, env);
+    app_ = std::make_unique<e2e::App>(server_, env, std::move(args));
     app_->wait_for_window();
     origin_ = app_->geometry();
   }
@@ -342,7 +342,7 @@ TEST_F(Msaa, FocusEventsFollowTheKeysAndAReadersRequest) {
 // from Wine's trace of its calls into winmm, made on the program's own thread: whether Wine then
 // plays it is the next test's.
 TEST_F(Msaa, DefaultActionsAskForTheirRecordingAndOpenTheHomePage) {
-  start({{"WINEDEBUG", "fixme-all,+winmm"}});
+  start({}, {{"WINEDEBUG", "fixme-all,+winmm"}});
   const std::filesystem::path exe = e2e::program_path().substr(std::string(e2e::kWineScheme).size());
   const auto fifty_six = winmm::recording_address(
       exe, std::filesystem::path(TALLYO_SOURCE_DIR) / "resources" / "recordings" / "NUM_56.wav");
@@ -414,6 +414,33 @@ TEST_F(Msaa, ADefaultActionIsHeard) {
       Ms(30000));
   ASSERT_TRUE(spoken) << "56's default action was not heard\nstderr:\n" << app_->stderr_text();
   EXPECT_TRUE(capture_.stream().silent(*greeting_end, *spoken)) << "something before NUM_56";
+}
+
+// In practice the window's description is what it tells a reader: the question, then, after the
+// reader's own press of the right tile, the result; without practice it has none.
+TEST_F(Msaa, InPracticeTheWindowsDescriptionTellsTheQuestionAndTheResult) {
+  // As for the reader holding the object: the emulated release, driven by a reader, may fault in
+  // its exit under qemu (seen here); the twin, the same code, answers for it.
+  if (emulated()) GTEST_SKIP() << "the emulated release may fault in its exit once a reader has driven it";
+  start({"--practice=0-10"});
+  std::string description;
+  // The description has spaces in it: taken whole from the end of the client's line.
+  const auto described = [&] {
+    const e2e::RunResult r = e2e::run_program(client(), {"describe"}, client_env(), Ms(20000));
+    const auto at = r.out.find("description=");
+    description = at == std::string::npos ? "" : r.out.substr(at + 12, r.out.find('\n', at) - at - 12);
+    return description;
+  };
+  ASSERT_TRUE(e2e::wait_until([&] { return described().starts_with("Find "); }, Ms(30000), Ms(300)))
+      << "the question was not told: " << description;
+  const int question = std::stoi(description.substr(5));
+  const auto pressed = starting(ask({"do", std::to_string(question + 1)}), "do");
+  ASSERT_EQ(pressed.size(), 1u);
+  EXPECT_EQ(pressed[0].at("hr"), "0x00000000");
+  EXPECT_TRUE(e2e::wait_until([&] { return described() == "Right: " + std::to_string(question); }, Ms(10000),
+                              Ms(300)))
+      << description;
+  expect_clean_exit();
 }
 
 // ---- readers that go ----------------------------------------------------------

@@ -18,7 +18,9 @@ struct Asked {
 };
 
 const Asked kAsked[] = {
-    {"--help", {"--fullscreen", "--kiosk", "--help", "--version", "Any other argument is ignored."}},
+    {"--help",
+     {"--fullscreen", "--kiosk", "--practice[=RANGE]", "0-10, 0-20, 0-100 or ordinals", "--help", "--version",
+      "Any other argument is ignored."}},
     {"--version", {std::string("Tallyo_47 ") + TALLYO_VERSION}},
 };
 

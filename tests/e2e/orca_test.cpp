@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "accessibility_bus.h"
+#include "board.h"
 #include "harness.h"
 
 namespace {
@@ -161,6 +162,22 @@ TEST(Orca, AfterTheBusIsRestartedANewOrcaSaysTheTilesTheKeysMoveTo) {
   reader.orca = start_orca(reader.env, reader.tmp.path(), reader.said);
   reader.expect_keys_say_tiles(app, from);
   EXPECT_TRUE(app.ping());
+  close_well(app);
+}
+
+// Practising, the question and the answer's result are the window's description: Orca says each
+// as it changes, the question after the window's name, the result after the click on its tile.
+TEST(Orca, InPracticeSaysTheQuestionAndTheResult) {
+  ReadAloud reader;
+  e2e::App app(reader.server, reader.env, {"--practice=0-10"});
+  app.wait_for_window();
+  EXPECT_TRUE(reader.says("47 frame")) << reader.heard();
+  ASSERT_TRUE(reader.says("Find ")) << reader.heard();
+  const std::string said = reader.heard();
+  const int question = std::stoi(said.substr(said.find("Find ") + 5));
+  const board::Tile& t = board::all_tiles()[question];
+  app.click(t.centre_x(), t.centre_y());
+  EXPECT_TRUE(reader.says("Right: " + std::to_string(question))) << reader.heard();
   close_well(app);
 }
 

@@ -73,7 +73,8 @@ bool heard(const std::filesystem::path& device, const std::string& recording) {
 enum class Buses { Neither, SessionOnly, Both };
 
 struct Desktop {
-  explicit Desktop(Buses buses, const std::string& resources = "", e2e::EnvChanges extra = {}) {
+  explicit Desktop(Buses buses, const std::string& resources = "", e2e::EnvChanges extra = {},
+                   std::vector<std::string> args = {}) {
     server.set_resources(resources);
     if (buses != Buses::Neither)
       bus = std::make_unique<a11y::Bus>(server, buses == Buses::Both ? a11y::Bus::Accessibility::Bus
@@ -82,7 +83,7 @@ struct Desktop {
     env["SDL_AUDIODRIVER"] = "disk";
     env["SDL_DISKAUDIOFILE"] = device.string();
     for (auto& [name, value] : extra) env[name] = value;
-    app = std::make_unique<e2e::App>(server, env);
+    app = std::make_unique<e2e::App>(server, env, std::move(args));
     app->wait_for_window();
   }
 
@@ -246,6 +247,33 @@ TEST(ScreenReader, TheFocusFollowsTheKeysAndAReadersFocusRequestLightsTheTile) {
   EXPECT_EQ(focused_now(), then) << read_text(heardFile);
   ASSERT_TRUE(desktop.app->sync());
   EXPECT_EQ(look::mismatch(desktop.app->capture(), board::all_tiles()[57], board::kWhite, board::kNavy), "");
+  desktop.close();
+}
+
+// In practice the window's description tells the reader what is said: the question, then, after
+// the reader's own press of the right tile, the result; the tiles keep their names.
+TEST(ScreenReader, InPracticeIsToldTheQuestionAndTheAnswersResult) {
+  Desktop desktop(Buses::Both, "", {}, {"--practice=0-10"});
+  const auto toldFile = desktop.tmp.path() / "told.txt";
+  auto listener = desktop.bus->listen(toldFile, "told");
+  ASSERT_TRUE(
+      e2e::wait_until([&] { return read_text(toldFile).find("ready") != std::string::npos; }, Ms(15000)))
+      << read_text(toldFile.string() + ".err");
+  std::string question;
+  ASSERT_TRUE(e2e::wait_until(
+      [&] {
+        question = desktop.ask({"description"}).out;
+        return question.starts_with("Find ");
+      },
+      Ms(15000), Ms(200)))
+      << "the question was not told: " << question;
+  const std::string tile = question.substr(5, question.size() - 6);
+  EXPECT_EQ(desktop.ask({"act", tile}).out, "click\tTrue\n");
+  EXPECT_TRUE(e2e::wait_until(
+      [&] { return read_text(toldFile).find("Right: " + tile + "\n") != std::string::npos; }, Ms(10000)))
+      << read_text(toldFile);
+  EXPECT_TRUE(heard(desktop.device, "PRAISE")) << "the praise was not heard";
+  EXPECT_EQ(desktop.ask({"child", "56"}).out, "56\n");
   desktop.close();
 }
 

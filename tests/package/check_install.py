@@ -55,7 +55,8 @@ def check_desktop_entry(checks, path):
     for key in ("Name[ru]", "Comment[ru]"):
         checks.expect(bool(keys.get(key)), f"{key}: {keys.get(key)}")
     checks.expect(keys.get("Exec") == "tallyo47", "starts tallyo47 from PATH")
-    actions = {"fullscreen": ("Full screen", "tallyo47 --fullscreen"), "kiosk": ("Kiosk", "tallyo47 --kiosk")}
+    actions = {"fullscreen": ("Full screen", "tallyo47 --fullscreen"), "kiosk": ("Kiosk", "tallyo47 --kiosk"),
+               "practice": ("Practice", "tallyo47 --practice")}
     listed = keys.get("Actions", "")
     checks.expect(listed == "".join(name + ";" for name in actions), f"the actions {list(actions)}: {listed}")
     for name, (title, command) in actions.items():

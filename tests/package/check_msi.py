@@ -73,10 +73,15 @@ def check_layout(checks, msi):
     checks.expect(all(GUID.match(c["ComponentId"]) for c in components.values()), "every component has a GUID")
 
     shortcuts = msi_tables.table(msi, "Shortcut")
-    checks.expect(len(shortcuts) == 1, f"one shortcut ({len(shortcuts)})")
+    # The board, and the board that asks its numbers: the same exe, started with --practice.
+    wanted = {"Tallyo_47": "", "Tallyo_47 practice": "--practice"}
+    checks.expect(sorted(s["Name"] for s in shortcuts) == sorted(wanted),
+                  f"the shortcuts {sorted(wanted)} ({[s['Name'] for s in shortcuts]})")
     for s in shortcuts:
-        checks.expect(s["Directory_"] == "ProgramMenuFolder" and s["Name"] == "Tallyo_47",
-                      f"the shortcut is Tallyo_47 in the Start menu ({s['Directory_']}, {s['Name']})")
+        checks.expect(s["Directory_"] == "ProgramMenuFolder" and s["Name"] in wanted,
+                      f"the shortcut is {s['Name']} in the Start menu ({s['Directory_']})")
+        checks.expect(s.get("Arguments", "") == wanted.get(s["Name"]),
+                      f"{s['Name']} starts it with {wanted.get(s['Name'])!r} ({s.get('Arguments', '')!r})")
         # A feature's name here would make it an advertised shortcut, which starts Windows
         # Installer instead of the program.
         checks.expect(s["Target"] == "[#Tallyo_47.exe]", f"the shortcut points at the exe itself ({s['Target']})")

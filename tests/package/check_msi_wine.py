@@ -3,13 +3,13 @@
 it (msiexec with /qn, its exit code read whole). Three steps, run in turn by the tests:
 
   install  installs the package: exit code 0; the exe (the release, byte for byte) and the
-           licences in the 32-bit Program Files, nothing in the other one; one Start-menu
-           shortcut, to the exe, with the program's icon; one uninstall entry of this version
+           licences in the 32-bit Program Files, nothing in the other one; two Start-menu
+           shortcuts to the exe with the program's icon, the board and its practice (--practice); one uninstall entry of this version
            with its name, icon, install folder and uninstall command. It first notes the
            prefix's files and registry in STATE.
   upgrade  builds a package of the next version from the same files and installs it: exit code
            0, and it has replaced the first (one entry, the new version and product code, the
-           files and the one shortcut still there); the older package then refuses to go over
+           files and the shortcuts still there); the older package then refuses to go over
            it (1603) and changes nothing.
   remove   runs each entry's uninstall command with /qn: exit code 0, and the prefix holds the
            files it held before the install, no shortcut, and in the registry nothing of ours;
@@ -92,18 +92,26 @@ def check_files(checks, prefix, release_exe, source_dir):
     checks.expect(prefix.host_path(OTHER_PROGRAM_FILES) is None, f"nothing in {OTHER_PROGRAM_FILES}, the 64-bit one")
 
 
+# The board's shortcut, and the practising board's, by their files' names: the arguments each
+# starts the program with.
+SHORTCUTS = {"Tallyo_47.lnk": "", "Tallyo_47 practice.lnk": "--practice"}
+
+
 def check_shortcut(checks, prefix, source_dir):
     links = our_shortcuts(prefix)
-    checks.expect(len(links) == 1, f"one shortcut of ours: {links}")
+    names = sorted(os.path.basename(path) for path in links)
+    checks.expect(names == sorted(SHORTCUTS), f"the shortcuts {sorted(SHORTCUTS)} of ours: {links}")
     for path in links:
         where = os.path.relpath(path, os.path.join(prefix.path, "drive_c")).replace("/", "\\")
-        checks.expect(os.path.basename(path) == "Tallyo_47.lnk" and
+        checks.expect(os.path.basename(path) in SHORTCUTS and
                       os.path.basename(os.path.dirname(path)) == "Programs" and
-                      "Start Menu" in where, f"it is Tallyo_47 in a Start menu: C:\\{where}")
+                      "Start Menu" in where, f"it is one of ours in a Start menu: C:\\{where}")
         # Windows puts a per-machine shortcut in ProgramData's Start menu; Wine in the user's.
         print("     (that is the " + ("all users'" if where.startswith("ProgramData") else "user's own") + " Start menu)")
         link = shell_link.read_file(path)
         checks.expect(same_path(link.target, INSTALL_DIR + r"\Tallyo_47.exe"), f"it starts {link.target}")
+        arguments = SHORTCUTS.get(os.path.basename(path), "")
+        checks.expect(link.arguments == arguments, f"with the arguments {arguments!r} ({link.arguments!r})")
         checks.expect(same_path(link.working_dir, INSTALL_DIR), f"in {link.working_dir}")
         icon = prefix.host_path(link.icon_location)
         with open(os.path.join(source_dir, "resources/tallyo47.ico"), "rb") as f:

@@ -27,7 +27,8 @@ class AtkObjectsTest : public testing::Test {
                      {{AccessibleRole::PushButton, "0", 5, 5, 29, 29},
                       {AccessibleRole::PushButton, "1", 35, 5, 29, 29},
                       {AccessibleRole::Link, "Homepage", 275, 245, 119, 29}},
-                     focused};
+                     focused,
+                     ""};
     board.nodes.resize(count);
     return board;
   }
@@ -158,6 +159,29 @@ TEST_F(AtkObjectsTest, TheFocusMovingRaisesItsStateChangesOnTheNodesItLeavesAndR
   EXPECT_TRUE(Has(nodes[2], ATK_STATE_FOCUSED));
   EXPECT_TRUE(Has(nodes[2], ATK_STATE_FOCUSABLE));
   for (AtkObject* node : nodes) g_object_unref(node);
+}
+
+// What the window tells a reader is the frame's description; each change raises ATK's
+// property change of it, which the bridge forwards as the reader's notice; the same again none.
+TEST_F(AtkObjectsTest, TheWindowsDescriptionIsTheFramesAndItsChangeIsRaised) {
+  AtkObject* f = frame();
+  std::vector<std::string> heard;
+  g_signal_connect(
+      f, "property-change::accessible-description",
+      G_CALLBACK(+[](AtkObject* frame, AtkPropertyValues*, std::vector<std::string>* out) {
+        out->push_back(atk_object_get_description(frame) ? atk_object_get_description(frame) : "");
+      }),
+      &heard);
+  atk::Board told = Board(-1);
+  told.description = "Find 56";
+  objects_.SetBoard(told);
+  objects_.SetBoard(told);
+  told.description = "Right: 56";
+  objects_.SetBoard(told);
+  objects_.SetBoard(Board(-1));
+  EXPECT_EQ(heard, (std::vector<std::string>{"Find 56", "Right: 56", ""}));
+  EXPECT_STREQ(atk_object_get_name(f), "Tallyo_47");  // the frame keeps its name
+  g_object_unref(f);
 }
 
 TEST_F(AtkObjectsTest, ANodeNoLongerThereIsDefunctAndDoesNothing) {

@@ -1,6 +1,9 @@
-// What the program reads of its command line: --fullscreen and --kiosk, as whole arguments, wherever
-// they are.
+// What the program reads of its command line: --fullscreen, --kiosk and --practice, as whole
+// arguments, wherever they are.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 #include "app/CommandLine.h"
 
@@ -65,6 +68,44 @@ TEST(CommandLineTest, HelpAndVersionAreAskedForByTheirWholeArguments) {
     EXPECT_EQ(AsksForHelp(c.line), c.help) << "[" << c.line << "]";
     EXPECT_EQ(AsksForVersion(c.line), c.version) << "[" << c.line << "]";
   }
+}
+
+TEST(CommandLineTest, PracticeIsAskedForByItsArgumentWithItsRange) {
+  struct Case {
+    const char* line;
+    std::optional<PracticeRange> asks;
+    bool unknownRange = false;
+  };
+  const Case cases[] = {
+      {"--practice", PracticeRange::Everything},
+      {"--fullscreen --practice", PracticeRange::Everything},
+      {"--practice=0-10", PracticeRange::UpToTen},
+      {"--practice=0-20 --fullscreen", PracticeRange::UpToTwenty},
+      {"\"--practice=0-100\"", PracticeRange::UpToHundred},
+      {"--practice=ordinals", PracticeRange::Ordinals},
+      {"--practice=0-10 --practice=0-20", PracticeRange::UpToTen},  // the first counts
+      {"--practice=0-1000", PracticeRange::Everything, true},
+      {"--practice=", PracticeRange::Everything, true},
+      {"--practice=Ordinals", PracticeRange::Everything, true},
+      {"", std::nullopt},
+      {"--fullscreen", std::nullopt},
+      {"--practise", std::nullopt},
+      {"-practice", std::nullopt},
+      {"--practice0-10", std::nullopt},
+      {"\"--practice 0-10\"", std::nullopt},  // one argument with a space in it
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(AsksForPractice(c.line), c.asks) << "[" << c.line << "]";
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (c.unknownRange) {
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "[" << c.line << "] said: " << said;
+      EXPECT_NE(said.find("everything"), std::string::npos) << said;
+    } else {
+      EXPECT_EQ(said, "") << "[" << c.line << "]";
+    }
+  }
+  EXPECT_EQ(AsksForPractice(nullptr), std::nullopt);
 }
 
 }  // namespace

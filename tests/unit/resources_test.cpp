@@ -27,6 +27,8 @@ std::vector<Recording> AllRecordings() {
   for (int i = 0; i <= 111; ++i) all.push_back({"NUM_" + std::to_string(i), i >= 103 ? 32000u : 22050u});
   for (const char* greeting : {"GOOD_MORN", "GOOD_NOON", "GOOD_EVEN", "GOOD_NIGT"})
     all.push_back({greeting, 22050});
+  for (const char* words : {"PRAISE", "ALL_RIGHT", "RIGHT", "OF_TEN", "OF_NINE"})
+    all.push_back({words, 22050});
   return all;
 }
 
@@ -37,7 +39,7 @@ HRSRC Find(const std::string& name, const wchar_t* type = L"WAVE") {
 
 TEST(ResourcesTest, EveryRecordingIsBuiltInWithItsLayout) {
   const std::vector<Recording> all = AllRecordings();
-  ASSERT_EQ(all.size(), 116u);
+  ASSERT_EQ(all.size(), 121u);
   for (const Recording& r : all) {
     SCOPED_TRACE(r.name);
     HRSRC found = Find(r.name);
@@ -71,8 +73,35 @@ TEST(ResourcesTest, EveryRecordingIsBuiltInWithItsLayout) {
   }
 }
 
+// Each is as loud as the others, its peak at -1 dBFS, and sounds within 10 ms of its start: a
+// recording that starts late makes its click, or an answer's praise, feel late.
+TEST(ResourcesTest, EveryRecordingPeaksAtTheSameLevelAndStartsWithItsSound) {
+  constexpr int MinusOneDbfs = 29205;  // 32767 at -1 dB, as sox's normalisation rounds it
+  constexpr int Audible = 328;         // 1 % of full scale
+  for (const Recording& r : AllRecordings()) {
+    SCOPED_TRACE(r.name);
+    HRSRC found = Find(r.name);
+    ASSERT_NE(found, nullptr);
+    WaveSamples wave;
+    ASSERT_TRUE(
+        ReadRiffWave(LockResource(LoadResource(nullptr, found)), SizeofResource(nullptr, found), wave));
+    ASSERT_EQ(wave.bitsPerSample, 16);
+    int peak = 0;
+    std::size_t firstAudible = wave.size;
+    for (std::size_t at = 0; at + 1 < wave.size; at += 2) {
+      const int sample = static_cast<std::int16_t>(U16(wave.data + at));
+      const int level = sample < 0 ? -sample : sample;
+      if (level > peak) peak = level;
+      if (level >= Audible && firstAudible == wave.size) firstAudible = at;
+    }
+    EXPECT_NEAR(peak, MinusOneDbfs, 1);
+    EXPECT_LE(firstAudible / 2 * 1000.0 / r.rate, 10.0);
+  }
+}
+
 TEST(ResourcesTest, NamesMatchExactlyAndOnlyInThisExecutable) {
-  for (const char* name : {"NUM_112", "NUM_05", "num_5", "NUM_5 ", "GOOD_NIGHT", "GOOD_", "", "MAINICON"}) {
+  for (const char* name :
+       {"NUM_112", "NUM_05", "num_5", "NUM_5 ", "GOOD_NIGHT", "GOOD_", "", "MAINICON", "PRAISE_"}) {
     EXPECT_EQ(Find(name), nullptr) << '"' << name << '"';
   }
   EXPECT_EQ(Find("NUM_5", L"wave"), nullptr);

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 
 #include "MainWindowFixture.h"
 #include "Recorder.h"
+#include "RiffWave.h"
 #include "speech/Greeting.h"
 #include "speech/Playback.h"
+#include "speech/RecordingLength.h"
 #include "winapi.h"
 
 namespace {
@@ -69,6 +72,25 @@ TEST(PlaybackTest, ANameThatIsNotThereReachesNoSoundCall) {
     PlayRecordingFromMemory(name);
   }
   EXPECT_TRUE(headless::SoundCalls().empty());
+}
+
+// A recording's length, which practice waits for before it says the next: its samples over its
+// rate, rounded up, for the numbers at both rates and the words; none for a name not there.
+TEST(RecordingLengthTest, IsTheRecordingsSamplesOverItsRate) {
+  for (const char* name : {"NUM_0", "NUM_56", "NUM_103", "GOOD_MORN", "PRAISE", "ALL_RIGHT"}) {
+    SCOPED_TRACE(name);
+    const std::wstring wide(name, name + std::strlen(name));
+    HRSRC found = FindResourceW(nullptr, wide.c_str(), L"WAVE");
+    ASSERT_NE(found, nullptr);
+    WaveSamples wave;
+    ASSERT_TRUE(
+        ReadRiffWave(LockResource(LoadResource(nullptr, found)), SizeofResource(nullptr, found), wave));
+    const double ms = wave.size / 2 * 1000.0 / wave.sampleRate;
+    EXPECT_GE(RecordingLengthMs(name), ms);
+    EXPECT_LT(RecordingLengthMs(name), ms + 1);
+  }
+  EXPECT_EQ(RecordingLengthMs("NUM_112"), 0u);
+  EXPECT_EQ(RecordingLengthMs(""), 0u);
 }
 
 }  // namespace

@@ -40,6 +40,51 @@ describe('the page', () => {
       assert.equal(response.status, 200, icon.src);
     }
     assert.equal((await fetch(links.icon)).status, 200);
+    // Chromium's own check, which an install prompt waits on.
+    const session = await page.createCDPSession();
+    const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+    const { errors } = await session.send('Page.getAppManifest');
+    assert.deepEqual(errors, []);
+    await session.detach();
+  });
+
+  // Android wants 192 and 512 pixel PNGs, and shapes an icon to a circle, a squircle or another
+  // shape, keeping at least the circle of 40 % of its size around its centre: a maskable icon's
+  // picture lies inside it, on a background that fills the whole square.
+  test('offers Android its icons at 192 and 512 pixels, plain and maskable', async () => {
+    const { page } = await h.open(browser, server.url);
+    const manifestUrl = await page.evaluate(() => document.querySelector('link[rel=manifest]').href);
+    const manifest = await (await fetch(manifestUrl)).json();
+    const purposes = (icon) => (icon.purpose || 'any').split(' ');
+    for (const [size, purpose] of [[192, 'any'], [512, 'any'], [192, 'maskable'], [512, 'maskable']]) {
+      const label = `${size} pixels, ${purpose}`;
+      const icon = manifest.icons.find((i) => i.sizes === `${size}x${size}` && i.type === 'image/png' &&
+                                              purposes(i).includes(purpose));
+      assert.ok(icon, `no icon of ${label}`);
+      // As the browser decodes it: its size, and its colours outside the safe circle.
+      const seen = await page.evaluate(async (address, safe) => {
+        const image = await createImageBitmap(await (await fetch(address)).blob());
+        const context = new OffscreenCanvas(image.width, image.height).getContext('2d');
+        context.drawImage(image, 0, 0);
+        const { data } = context.getImageData(0, 0, image.width, image.height);
+        const centre = image.width / 2, radius = safe * image.width;
+        const outside = new Set();
+        let inside = 0;
+        for (let y = 0; y < image.height; ++y) {
+          for (let x = 0; x < image.width; ++x) {
+            const at = 4 * (y * image.width + x), colour = [data[at], data[at + 1], data[at + 2], data[at + 3]].join();
+            if (Math.hypot(x + 0.5 - centre, y + 0.5 - centre) > radius) outside.add(colour);
+            else if (colour === '255,255,255,255') ++inside;
+          }
+        }
+        return { width: image.width, height: image.height, outside: [...outside], inside };
+      }, new URL(icon.src, manifestUrl).href, 0.4);
+      assert.deepEqual([seen.width, seen.height], [size, size], label);
+      assert.ok(seen.inside > 0, `${label}: no picture inside the safe circle`);
+      // A maskable icon: nothing but the opaque navy background outside the circle.
+      if (purpose === 'maskable') assert.deepEqual(seen.outside, ['0,0,128,255'], label);
+    }
   });
 
   for (const dpr of [1, 2]) {
@@ -124,6 +169,23 @@ describe('the page', () => {
       const c = document.getElementById('canvas').getBoundingClientRect(); return [r.left - c.left, r.top - c.top, r.width, r.height]; });
     const t = h.tiles(192)[56];
     assert.deepEqual(rect, [t.x / 2, t.y / 2, t.width / 2, t.height / 2]);
+  });
+
+  // Between the program's start and the buttons' making, the page knows the tiles from the tree
+  // the program gave, waiting: a first touch then on a tile is one on a tile (its number plays,
+  // not the greeting held back).
+  test('a point is known to be on its tile before the buttons are made', async () => {
+    const { page } = await h.open(browser, server.url);
+    await h.waitForButtons(page);
+    const found = await page.evaluate((points) => {
+      const accessible = Tallyo.accessible, made = accessible.nodes;
+      accessible.waiting = { tree: { name: 'Tallyo_47', nodes: made }, focused: -1 };
+      accessible.nodes = [];
+      const at = points.map(([x, y]) => accessible.nodeAt(x, y));
+      [accessible.nodes, accessible.waiting] = [made, null];
+      return at;
+    }, [h.tiles(96)[56].centre, [1, 1]]);
+    assert.deepEqual(found, [56, -1]);
   });
 
   test('the focus follows the keys, and a reader\'s focus and press come back to the board', async () => {

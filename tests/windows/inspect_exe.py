@@ -40,7 +40,8 @@ PROGRAM_CALLS = {
     # The focus event for screen readers; OLE's calls are looked up only when a reader asks.
     "user32.dll": ["NotifyWinEvent"],
 }
-RECORDINGS = [f"NUM_{i}" for i in range(112)] + ["GOOD_MORN", "GOOD_NOON", "GOOD_EVEN", "GOOD_NIGT"]
+RECORDINGS = [f"NUM_{i}" for i in range(112)] + ["GOOD_MORN", "GOOD_NOON", "GOOD_EVEN", "GOOD_NIGT",
+              "PRAISE", "ALL_RIGHT", "RIGHT", "OF_TEN", "OF_NINE"]
 VERSION = (2, 1, 0, 0)
 VERSION_STRINGS = {
     "FileVersion": "2.1.0.0", "ProductVersion": "2.0.0.0", "ProductName": "Tallyo_47",
@@ -282,7 +283,7 @@ CHECKS = [
     ("imports only Windows system DLLs", check_system_dlls_only),
     ("imports winmm.dll and shell32.dll", check_winmm_and_shell32),
     ("imports the program's own Windows calls", check_program_calls),
-    ("the 116 WAVE recordings, by name", check_recording_names),
+    ("the 121 WAVE recordings, by name", check_recording_names),
     ("each recording in language 1049 alone", check_recording_languages),
     ("each recording byte for byte the committed file", check_recording_bytes),
     ("MAINICON: one 32x32 16-colour image, the committed icon", check_icon),

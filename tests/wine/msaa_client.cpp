@@ -6,6 +6,7 @@
 //   msaa_client tree                 the client object, then every child from AccessibleChildren
 //   msaa_client hit X Y              accHitTest at a screen point
 //   msaa_client focus                get_accFocus
+//   msaa_client describe             get_accDescription of the client object: what it tells now
 //   msaa_client do ID | select ID    accDoDefaultAction, accSelect(SELFLAG_TAKEFOCUS)
 //   msaa_client nav DIR ID           accNavigate (DIR as MSAA numbers it)
 //   msaa_client bad ID               every child-taking call with that child id
@@ -266,6 +267,11 @@ int main(int argc, char** argv) {
       const HRESULT answer = object->get_accFocus(&focus);
       Line("focus hr=" + Hex(answer) + " " + Describe(focus));
       VariantClear(&focus);
+    } else if (command == "describe") {
+      BSTR description = nullptr;
+      const HRESULT answer = object->get_accDescription(Child(CHILDID_SELF), &description);
+      Line("describe hr=" + Hex(answer) + " description=" + Utf8(description));
+      SysFreeString(description);
     } else if (command == "do") {
       Line("do id=" + std::to_string(number(i + 1)) + " hr=" + Hex(object->accDoDefaultAction(Child(number(i + 1)))));
       ++i;

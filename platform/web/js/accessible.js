@@ -1,10 +1,12 @@
 // What a screen reader is told of the board: each node of the program's accessible tree as a
 // real button (the home tile a link) lying transparent on its tile, named by its label with no
 // text inside (text would have the browser find and lay out a font for a hundred buttons nobody
-// sees, a long task on a slow tablet), the focus on the node the program names. The mouse goes
+// sees, a long task on a slow tablet), the focus on the node the program names; and what the
+// program tells a reader beside them, in a live region. The mouse goes
 // through them to the canvas; a reader's press and focus come back to the program.
 Tallyo.accessible = {
   layer: document.getElementById('tiles'),
+  told: document.getElementById('told'),
   nodes: [],      // as last given: {link, name, left, top, width, height}
   waiting: null,  // {tree, focused}: given before the first paint, not shown yet
   elements: [],
@@ -31,6 +33,9 @@ Tallyo.accessible = {
 
   apply(tree, focused) {
     this.layer.setAttribute('aria-label', tree.name);
+    // What the program tells a reader now (practice's question, an answer's result): the live
+    // region says each change of it.
+    if (this.told.textContent !== tree.description) this.told.textContent = tree.description;
     const same = tree.nodes.length === this.nodes.length &&
                  tree.nodes.every((node, i) => node.link === this.nodes[i].link);
     this.nodes = tree.nodes;
@@ -88,8 +93,9 @@ Tallyo.accessible = {
     });
   },
 
-  // The node under a point of the canvas, or -1.
+  // The node under a point of the canvas, or -1; also before the buttons are made.
   nodeAt(x, y) {
-    return this.nodes.findIndex((n) => x >= n.left && x < n.left + n.width && y >= n.top && y < n.top + n.height);
+    const nodes = this.waiting ? this.waiting.tree.nodes : this.nodes;
+    return nodes.findIndex((n) => x >= n.left && x < n.left + n.width && y >= n.top && y < n.top + n.height);
   },
 };

@@ -127,6 +127,13 @@ Tallyo.canvas = {
     board.style.top = Math.max(0, ((page.clientHeight || window.innerHeight) - height) / 2) + 'px';
     canvas.style.width = width + 'px';
     canvas.style.height = height + 'px';
+    // The practice control lies in the page's top-left corner, beside the board: shown only where
+    // the board leaves room for it there, never over the board.
+    const control = document.getElementById('practise');
+    if (control) {
+      const left = parseFloat(board.style.left), top = parseFloat(board.style.top);
+      control.hidden = !(left >= 96 || top >= 36);
+    }
     if (Tallyo.accessible) Tallyo.accessible.place();
   },
 

@@ -61,6 +61,16 @@
   handlers.keydown = (event) => key(true, event);
   handlers.keyup = (event) => key(false, event);
 
+  // The practice control beside the board starts and leaves practice as F2 does; a reader's
+  // press of it comes as a click too.
+  document.getElementById('practise').addEventListener('click', () => {
+    Tallyo.sound.gesture(false);
+    for (const down of [1, 0]) {
+      Tallyo.whenReady(() => Module.ccall('tallyo_web_key', 'number', ['number', 'string', 'number', 'number'],
+                                          [down, 'F2', 0, 0]));
+    }
+  });
+
   Tallyo.earlyInput.handOver(handlers);
   for (const type of Tallyo.earlyInput.canvasTypes) canvas.addEventListener(type, handlers[type]);
   for (const type of Tallyo.earlyInput.windowTypes) window.addEventListener(type, handlers[type]);

@@ -27,13 +27,14 @@ mergeInto(LibraryManager.library, {
   tallyo_page_kill_timer: function () { Tallyo.timer.kill(); },
 
   tallyo_page_accessible_tree__deps: ['$tallyoText'],
-  tallyo_page_accessible_tree: function (name, length, names, nodes, count, focused) {
+  tallyo_page_accessible_tree: function (name, length, description, descriptionLength, names, nodes, count, focused) {
     const given = [];
     for (let i = 0, at = nodes >> 2; i < count; ++i, at += 7) {
       given.push({ link: HEAP32[at] !== 0, name: tallyoText(names + 2 * HEAP32[at + 1], HEAP32[at + 2]),
                    left: HEAP32[at + 3], top: HEAP32[at + 4], width: HEAP32[at + 5], height: HEAP32[at + 6] });
     }
-    Tallyo.accessible.take({ name: tallyoText(name, length), nodes: given }, focused);
+    Tallyo.accessible.take({ name: tallyoText(name, length), description: tallyoText(description, descriptionLength),
+                             nodes: given }, focused);
   },
 
   tallyo_page_play: function (name, length) {

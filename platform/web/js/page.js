@@ -17,6 +17,14 @@ var Tallyo = {
             recordingsArrived: 0, recordingsDoneMs: null, played: [] },
 };
 
+// The program's arguments, from the page's address: ?practice (every number) or ?practice=0-20
+// (a range, as the desktop program's --practice=0-20); nothing else is one.
+Tallyo.arguments = () => {
+  const practice = new URLSearchParams(location.search).get('practice');
+  if (practice === null) return [];
+  return [practice === '' ? '--practice' : '--practice=' + practice];
+};
+
 // The site's service worker (its address, set by the site's page), registered once the board
 // is painted, so that its install, which fetches the page's files again to keep them, does not
 // compete with the first picture. Tallyo.controlled settles once the worker looks after the page
@@ -95,7 +103,7 @@ Module['onRuntimeInitialized'] = () => Tallyo.inTurn([
   () => Module['_tallyo_web_look_at_clock'](),
   () => Module['_tallyo_web_read_forms_ahead'](),
   () => {
-    Module['callMain']([]);
+    Module['callMain'](Tallyo.arguments());
     Tallyo.ready = true;
     Tallyo.earlyInput.programReady();
     Tallyo.status.readyMs = performance.now();

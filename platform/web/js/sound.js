@@ -151,9 +151,15 @@ Tallyo.sound = {
     const recording = this.recordings.get(name);
     if (!recording) return;  // not one of the program's: nothing plays
     this.wanted = { name, beforeGesture: !this.gestureSeen };
-    if (!this.fetchingStarted) return;  // played once the board is painted
+    if (!this.mayLoad()) return;  // played once the board is painted
     this.contextFor(recording.rate);
     this.startWanted();
+  },
+
+  // Sound is made once the page has done what follows its first paint, or at once for a touch or
+  // key that comes sooner: a child's first tap does not wait for the service worker and the font.
+  mayLoad() {
+    return this.fetchingStarted || this.gestureSeen;
   },
 
   stop() {
@@ -165,7 +171,7 @@ Tallyo.sound = {
 
   // Starts the recording asked for last, once it has arrived and its context runs.
   startWanted() {
-    if (!this.wanted || !this.fetchingStarted) return;
+    if (!this.wanted || !this.mayLoad()) return;
     const recording = this.recordings.get(this.wanted.name);
     if (recording.failed) {
       this.wanted = null;

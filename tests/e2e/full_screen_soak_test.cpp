@@ -52,7 +52,6 @@ TEST(Soak, AHundredQuickFullScreenTogglesLoseNoClickAndKeepNoMemory) {
                wine ? capture.env()
                     : e2e::EnvChanges{{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", disk.string()}});
   app.wait_for_window();
-  ASSERT_TRUE(app.wait_for_focus()) << "the window never had the keyboard's focus";
   const std::filesystem::path& device = wine ? capture.file() : disk;
   const Rect windowed = app.geometry();
   const Rect screen{0, 0, server.screen_width(), server.screen_height()};
@@ -67,6 +66,8 @@ TEST(Soak, AHundredQuickFullScreenTogglesLoseNoClickAndKeepNoMemory) {
   int clicks = 0;
   for (int toggle = 0; toggle < kToggles; ++toggle) {
     const bool full = toggle % 2 == 0;
+    // Back in its window under Wine, the window has the focus again a moment after it has its size.
+    ASSERT_TRUE(app.wait_for_focus()) << "the window lost the keyboard's focus at toggle " << toggle;
     app.key("F11");
     ASSERT_TRUE(e2e::wait_until([&] { return is(app.geometry(), full ? screen : windowed); }, Ms(10000)))
         << "toggle " << toggle << " left the window " << app.geometry().width << " x "

@@ -106,6 +106,12 @@ class FullScreen : public testing::TestWithParam<Case> {
     app.sync();
     return app.pixel(inside_x(r), inside_y(r)) == kWhite;
   }
+  // The same where it must light: under emulation on a busy machine the first movement, which
+  // captions the whole board at the screen's size, can outlast the sync's bound.
+  bool lights(e2e::App& app, const Rect& r) {
+    return lit(app, r) ||
+           e2e::wait_until([&] { return app.pixel(inside_x(r), inside_y(r)) == kWhite; }, Ms(10000));
+  }
 
   const bool wine_ = e2e::under_wine();
   e2e::WineServerOfItsOwn wineServer_{e2e::program_path()};
@@ -149,12 +155,12 @@ TEST_P(FullScreen, FillsTheScreenWithTheBoardHitToThePixelAndComesBackToTheSameW
   EXPECT_EQ(app.sync() ? app.pixel(inside_x(t2), inside_y(t2)) : e2e::Rgb{}, kWhite)
       << "a movement beside the tiles captioned the board";
   app.move_to(t56.x, t56.y + t56.height / 2);
-  EXPECT_TRUE(lit(app, t56)) << "tile 56's first pixel did not light it";
+  EXPECT_TRUE(lights(app, t56)) << "tile 56's first pixel did not light it";
   EXPECT_EQ(app.pixel(inside_x(t2), inside_y(t2)), kNavy) << "the first movement did not caption the board";
   app.move_to(t56.x - 1, t56.y + t56.height / 2);
   EXPECT_FALSE(lit(app, t56)) << "the pixel left of tile 56 lit it";
   app.move_to(t56.x + t56.width - 1, t56.y + t56.height - 1);
-  EXPECT_TRUE(lit(app, t56)) << "tile 56's last pixel did not light it";
+  EXPECT_TRUE(lights(app, t56)) << "tile 56's last pixel did not light it";
   app.move_to(t56.x + t56.width, t56.y + t56.height - 1);
   EXPECT_FALSE(lit(app, t56)) << "the pixel right of tile 56 lit it";
 
@@ -173,7 +179,7 @@ TEST_P(FullScreen, FillsTheScreenWithTheBoardHitToThePixelAndComesBackToTheSameW
   const Rect at96{tile.x, tile.y, tile.width, tile.height};
   app.sync();  // the window manager's word on the window's state may follow its new size
   app.move_to(tile.centre_x(), tile.centre_y());
-  EXPECT_TRUE(lit(app, at96)) << "tile 56 is not where it was in the window";
+  EXPECT_TRUE(lights(app, at96)) << "tile 56 is not where it was in the window";
   last_ = app.capture();
 
   app.request_close();

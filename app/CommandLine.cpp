@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace {
@@ -32,14 +33,22 @@ std::string NextArgument(const char*& at) {
   return argument;
 }
 
-bool HasArgument(const char* commandLine, const char* wanted) {
-  if (!commandLine) return false;
+// The first whole argument that `matches` takes, or none.
+template <class Matches>
+std::optional<std::string> FindArgument(const char* commandLine, Matches matches) {
+  if (!commandLine) return std::nullopt;
   const char* at = commandLine;
   while (*at == ' ' || *at == '\t') ++at;
   while (*at) {
-    if (NextArgument(at) == wanted) return true;
+    std::string argument = NextArgument(at);
+    if (matches(argument)) return argument;
   }
-  return false;
+  return std::nullopt;
+}
+
+bool HasArgument(const char* commandLine, const char* wanted) {
+  return FindArgument(commandLine, [&](const std::string& argument) { return argument == wanted; })
+      .has_value();
 }
 
 }  // namespace
@@ -53,20 +62,15 @@ bool AsksForHelp(const char* commandLine) { return HasArgument(commandLine, "--h
 bool AsksForVersion(const char* commandLine) { return HasArgument(commandLine, "--version"); }
 
 std::optional<PracticeRange> AsksForPractice(const char* commandLine) {
-  if (!commandLine) return std::nullopt;
-  const char* at = commandLine;
-  while (*at == ' ' || *at == '\t') ++at;
   constexpr std::string_view flag = "--practice", named = "--practice=";
-  while (*at) {
-    const std::string argument = NextArgument(at);
-    if (argument == flag) return PracticeRange::Everything;
-    if (!argument.starts_with(named)) continue;
-    const std::string name = argument.substr(named.size());
-    if (const std::optional<PracticeRange> range = PracticeRangeNamed(name)) return range;
-    std::fprintf(stderr,
-                 "Tallyo_47: no practice range \"%s\" (0-10, 0-20, 0-100, ordinals); practising everything\n",
-                 name.c_str());
-    return PracticeRange::Everything;
-  }
-  return std::nullopt;
+  const std::optional<std::string> argument =
+      FindArgument(commandLine, [&](const std::string& a) { return a == flag || a.starts_with(named); });
+  if (!argument) return std::nullopt;
+  if (*argument == flag) return PracticeRange::Everything;
+  const std::string name = argument->substr(named.size());
+  if (const std::optional<PracticeRange> range = PracticeRangeNamed(name)) return range;
+  std::fprintf(stderr,
+               "Tallyo_47: no practice range \"%s\" (0-10, 0-20, 0-100, ordinals); practising everything\n",
+               name.c_str());
+  return PracticeRange::Everything;
 }
